@@ -1,5 +1,6 @@
 #include "BenchShop.h"
 
+#include "core/db/CommissionTotals.h"
 #include "core/db/Dates.h"
 #include "core/db/Schema.h"
 #include "core/db/SqlFunctions.h"
@@ -496,6 +497,11 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
         // rather than kept up row by row.
         for (const QString &index : schema::ledgerReportIndexNames())
             run(handle, (u"DROP INDEX "_s + index).toUtf8().constData());
+        // Likewise the commissions are counted once at the end, not by the
+        // triggers row by row.
+        for (const char *trigger : {"xstc_sale_added", "xstc_sale_removed", "xstc_sale_changed",
+                                    "xstc_goods_added", "xstc_goods_removed", "xstc_goods_changed"})
+            run(handle, (u"DROP TRIGGER "_s + QLatin1String(trigger)).toUtf8().constData());
         run(handle, "BEGIN");
         makePartners(handle);
         {
@@ -511,6 +517,10 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
         std::fprintf(stderr, "  the ledger report indexes (%lld s)\n",
                      static_cast<long long>(t.elapsed() / 1000));
         for (const QString &ddl : schema::ledgerReportIndexes())
+            run(handle, ddl.toUtf8().constData());
+        std::fprintf(stderr, "  the commissions counted (%lld s)\n",
+                     static_cast<long long>(t.elapsed() / 1000));
+        for (const QString &ddl : commissiontotals::filling() + commissiontotals::creation())
             run(handle, ddl.toUtf8().constData());
         db.close();
     }

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 
 #include "app/Umain1.h"
+#include "core/db/CommissionTotals.h"
+#include "core/db/Schema.h"
+#include "core/maintenance/Maintenance.h"
 #include "core/reports/Statistics.h"
 #include "report/ReportLayout.h"
 #include "report/forms/Udykctj1.h"
@@ -40,8 +43,8 @@ namespace {
 
 const QDate kToday{2024, 3, 15};
 
-// Each statistic read both ways: as its statement and by walking the ledgers.
-constexpr statistics::Way kWays[] = {statistics::Way::Statement, statistics::Way::Walk};
+// The commissions read both ways: as their statement and from the counts.
+constexpr statistics::Way kWays[] = {statistics::Way::Statement, statistics::Way::Quickest};
 
 qint64 units(const QString &text)
 {
@@ -167,6 +170,41 @@ QColor foreground(const ListGrid *grid, int row)
     return grid->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
 }
 
+// A ledger of a few thousand rows over a year with every awkward case mixed
+// in: duplicate goods rows with rates of their own, articles gone from the
+// catalogue, two units of one code, returns, products that round.
+void mixedLedger(const QSqlDatabase &db, QRandomGenerator &random)
+{
+    Transaction t(db);
+    for (int g = 0; g < 60; ++g) {
+        const QString txm = u"G"_s + QString::number(g % 50);
+        const QString dw = g % 7 == 0 ? u"盒"_s : u"个"_s;
+        if (g % 10 == 9)
+            continue;  // no longer in the catalogue
+        sql::exec(db,
+                  u"INSERT INTO sp (lb, txm, ppgg, dw, slt, jet) VALUES ('五金工具', ?, ?, ?, ?, ?)"_s,
+                  {txm, QString(u"商品"_s + QString::number(g % 50) + u"号"_s), dw,
+                   qint64(random.bounded(20000)), qint64(random.bounded(800))});
+    }
+    const QString handlers[] = {u"张三"_s, u"李四"_s, u"王五"_s, u"O'Brien"_s, u""_s};
+    const QString tables[] = {u"cgfx"_s, u"xsfx"_s, u"xsfx"_s, u"rkfx"_s};
+    for (int i = 0; i < 3000; ++i) {
+        const int g = int(random.bounded(60));
+        const QString table = tables[random.bounded(4)];
+        const qint64 sl = qint64(random.bounded(-30000, 200000));
+        const QString partner = table == u"xsfx"_s ? u"kh"_s : table == u"cgfx"_s ? u"ghs"_s : u"lx"_s;
+        sql::exec(db,
+                  u"INSERT INTO "_s + table + u" (dh, rq, "_s + partner +
+                      u", jsr, txm, ppgg, dw, sl, jg, je) VALUES ('D', ?, '', ?, ?, ?, ?, ?, 0, ?)"_s,
+                  {QDate(2024, 1, 1).addDays(random.bounded(366)).toString(Qt::ISODate),
+                   handlers[random.bounded(5)], QString(u"G"_s + QString::number(g % 50)),
+                   QString(u"商品"_s + QString::number(g % 50) + u"号"_s),
+                   g % 7 == 0 ? u"盒"_s : u"个"_s, sl,
+                   sl * qint64(random.bounded(1, 40)) / 7});
+    }
+    t.commit();
+}
+
 }  // namespace
 
 class TestStatistics : public QObject
@@ -186,7 +224,9 @@ private Q_SLOTS:
     void sumsOverTheRows();
     void commissionsBothWaysOnAMixedLedger_data();
     void commissionsBothWaysOnAMixedLedger();
-    void walkFailsAsTheStatementDoes();
+    void countsFailAsTheStatementDoes();
+    void countsFollowEveryChangeOfLedgerAndCatalogue();
+    void olderFileIsCountedWhenUpgraded();
 
     void windowsOpenEmpty_data();
     void windowsOpenEmpty();
@@ -377,10 +417,7 @@ void TestStatistics::commissionsBothWaysOnAMixedLedger_data()
     QTest::newRow("a quote and a month") << u"'"_s << u"2024-02-01"_s << u"2024-02-29"_s;
 }
 
-// The commissions both ways over a ledger of a few thousand rows over a year,
-// with every awkward case mixed in: duplicate goods rows with rates of their
-// own, articles gone from the catalogue, two units of one code, returns,
-// products that round.
+// The commissions both ways over the mixed ledger.
 void TestStatistics::commissionsBothWaysOnAMixedLedger()
 {
     QFETCH(QString, text);
@@ -388,42 +425,15 @@ void TestStatistics::commissionsBothWaysOnAMixedLedger()
     QFETCH(QString, to);
     auto db = m_shop->db();
     QRandomGenerator random(20240315);
-    Transaction t(db);
-    for (int g = 0; g < 60; ++g) {
-        const QString txm = u"G"_s + QString::number(g % 50);
-        const QString dw = g % 7 == 0 ? u"盒"_s : u"个"_s;
-        if (g % 10 == 9)
-            continue;  // no longer in the catalogue
-        sql::exec(db,
-                  u"INSERT INTO sp (lb, txm, ppgg, dw, slt, jet) VALUES ('五金工具', ?, ?, ?, ?, ?)"_s,
-                  {txm, QString(u"商品"_s + QString::number(g % 50) + u"号"_s), dw,
-                   qint64(random.bounded(20000)), qint64(random.bounded(800))});
-    }
-    const QString handlers[] = {u"张三"_s, u"李四"_s, u"王五"_s, u"O'Brien"_s, u""_s};
-    const QString tables[] = {u"cgfx"_s, u"xsfx"_s, u"xsfx"_s, u"rkfx"_s};
-    for (int i = 0; i < 3000; ++i) {
-        const int g = int(random.bounded(60));
-        const QString table = tables[random.bounded(4)];
-        const qint64 sl = qint64(random.bounded(-30000, 200000));
-        const QString partner = table == u"xsfx"_s ? u"kh"_s : table == u"cgfx"_s ? u"ghs"_s : u"lx"_s;
-        sql::exec(db,
-                  u"INSERT INTO "_s + table + u" (dh, rq, "_s + partner +
-                      u", jsr, txm, ppgg, dw, sl, jg, je) VALUES ('D', ?, '', ?, ?, ?, ?, ?, 0, ?)"_s,
-                  {QDate(2024, 1, 1).addDays(random.bounded(366)).toString(Qt::ISODate),
-                   handlers[random.bounded(5)], QString(u"G"_s + QString::number(g % 50)),
-                   QString(u"商品"_s + QString::number(g % 50) + u"号"_s),
-                   g % 7 == 0 ? u"盒"_s : u"个"_s, sl,
-                   sl * qint64(random.bounded(1, 40)) / 7});
-    }
-    t.commit();
+    mixedLedger(db, random);
     const DateRange r = range(from, to);
     const Snapshot earned = statistics::commissions(db, {text, r}, statistics::Way::Statement);
     QVERIFY(earned.rowCount() >= (text.isEmpty() ? 4 : 1));
-    QCOMPARE(rowsOf(statistics::commissions(db, {text, r}, statistics::Way::Walk)), rowsOf(earned));
+    QCOMPARE(rowsOf(statistics::commissions(db, {text, r}, statistics::Way::Quickest)), rowsOf(earned));
 }
 
 // A product or a sum out of range fails either way.
-void TestStatistics::walkFailsAsTheStatementDoes()
+void TestStatistics::countsFailAsTheStatementDoes()
 {
     auto db = m_shop->db();
     goods(db, u"A"_s, u"商品A"_s, u"个"_s);
@@ -438,6 +448,123 @@ void TestStatistics::walkFailsAsTheStatementDoes()
     sql::exec(db, u"UPDATE sp SET jet = 10000"_s);
     for (const auto way : kWays)
         QVERIFY_THROWS_EXCEPTION(DbError, statistics::commissions(db, {}, way));
+}
+
+// The counts by day and handler agree with the statement after whatever
+// changes the ledger or the catalogue, written by any statement: rates
+// changed, goods renamed into and out of an article, first rows deleted,
+// duplicates added, ledger rows removed, moved to another day, handler or
+// article. Settling folds the differences in and agrees again.
+void TestStatistics::countsFollowEveryChangeOfLedgerAndCatalogue()
+{
+    auto db = m_shop->db();
+    QRandomGenerator random(7);
+    mixedLedger(db, random);
+    const auto article = [&](int g) {
+        return std::tuple<QString, QString, QString>{
+            u"G"_s + QString::number(g), u"商品"_s + QString::number(g) + u"号"_s,
+            g % 7 == 0 ? u"盒"_s : u"个"_s};
+    };
+    const auto agree = [&](const QString &when) {
+        const DateRange filters[] = {{}, range(u"2024-02-01"_s, u"2024-05-31"_s),
+                                     range(u"2024-07-04"_s, u"2024-07-04"_s)};
+        for (const DateRange &r : filters)
+            for (const QString &text : {u""_s, u"张"_s, u"'"_s}) {
+                const QString expected =
+                    rowsOf(statistics::commissions(db, {text, r}, statistics::Way::Statement));
+                const QString counted =
+                    rowsOf(statistics::commissions(db, {text, r}, statistics::Way::Quickest));
+                if (counted != expected)
+                    QFAIL(qPrintable(when + u": "_s + counted + u" != "_s + expected));
+            }
+    };
+    for (int round = 0; round < 12; ++round) {
+        for (int change = 0; change < 6; ++change) {
+            const auto [txm, ppgg, dw] = article(int(random.bounded(50)));
+            switch (random.bounded(8)) {
+            case 0:  // new rates for every row of an article
+                sql::exec(db, u"UPDATE sp SET slt = ?, jet = ? WHERE txm = ? AND ppgg = ?"_s,
+                          {qint64(random.bounded(30000)), qint64(random.bounded(900)), txm, ppgg});
+                break;
+            case 1:  // the first row of an article goes
+                sql::exec(db,
+                          u"DELETE FROM sp WHERE id = (SELECT min(id) FROM sp WHERE txm = ? AND dw = ?)"_s,
+                          {txm, dw});
+                break;
+            case 2:  // a goods row moves to another article, maybe one with sales
+                sql::exec(db,
+                          u"UPDATE sp SET txm = ?, ppgg = ?, dw = ?"
+                          " WHERE id = (SELECT max(id) FROM sp WHERE txm = ?)"_s,
+                          {txm, ppgg, dw, std::get<0>(article(int(random.bounded(50))))});
+                break;
+            case 3:  // a goods row added: a duplicate, or the first of a gone article
+                sql::exec(db,
+                          u"INSERT INTO sp (lb, txm, ppgg, dw, slt, jet) VALUES ('五金工具', ?, ?, ?, ?, ?)"_s,
+                          {txm, ppgg, dw, qint64(random.bounded(20000)), qint64(random.bounded(800))});
+                break;
+            case 4:  // a day's sales of a handler undone
+                sql::exec(db,
+                          u"DELETE FROM xsfx WHERE id IN (SELECT id FROM xsfx WHERE txm = ? LIMIT 3)"_s,
+                          {txm});
+                break;
+            case 5:  // a row moved to another day, handler and article
+                sql::exec(db,
+                          u"UPDATE xsfx SET rq = ?, jsr = ?, txm = ?, ppgg = ?, dw = ?, sl = sl + 5000"
+                          " WHERE id = (SELECT max(id) FROM xsfx WHERE txm = ?)"_s,
+                          {QDate(2024, 1, 1).addDays(random.bounded(366)).toString(Qt::ISODate),
+                           u"李四"_s, txm, ppgg, dw, std::get<0>(article(int(random.bounded(50))))});
+                break;
+            case 6:  // a row added to an article that may be marked as changed
+                sale(db, u"2024-07-04"_s, u"张三"_s, txm, u"3"_s, u"33.33"_s);
+                sql::exec(db, u"UPDATE xsfx SET ppgg = ?, dw = ? WHERE id = (SELECT max(id) FROM xsfx)"_s,
+                          {ppgg, dw});
+                break;
+            default:  // a change of nothing that counts
+                sql::exec(db, u"UPDATE sp SET kcsl = kcsl + 10000, bz = 'x' WHERE txm = ?"_s, {txm});
+                break;
+            }
+        }
+        agree(u"round "_s + QString::number(round));
+        if (round % 3 == 2) {
+            Transaction t(db);
+            commissiontotals::settle(db);
+            t.commit();
+            QCOMPARE(commissiontotals::changedArticles(db), 0);
+            agree(u"settled after round "_s + QString::number(round));
+        }
+    }
+    // Clearing the catalogue leaves every sale earning nothing, settled.
+    {
+        Transaction t(db);
+        for (const maintenance::Clearing &c : maintenance::clearingOf(maintenance::Box::Basics))
+            sql::exec(db, c.statement, c.values);
+        t.commit();
+    }
+    QCOMPARE(commissiontotals::changedArticles(db), 0);
+    QCOMPARE(rowsOf(statistics::commissions(db, {}, statistics::Way::Quickest)), QString());
+}
+
+// A file of the version before the counts is counted whole when it opens.
+void TestStatistics::olderFileIsCountedWhenUpgraded()
+{
+    auto db = m_shop->db();
+    QRandomGenerator random(11);
+    mixedLedger(db, random);
+    const QString expected = rowsOf(statistics::commissions(db, {}, statistics::Way::Statement));
+    for (const QString &drop :
+         {u"xstc_sale_added"_s, u"xstc_sale_removed"_s, u"xstc_sale_changed"_s,
+          u"xstc_goods_added"_s, u"xstc_goods_removed"_s, u"xstc_goods_changed"_s})
+        sql::exec(db, u"DROP TRIGGER "_s + drop);
+    sql::exec(db, u"DROP TABLE xstc"_s);
+    sql::exec(db, u"DROP TABLE xstc_changed"_s);
+    sql::exec(db, u"PRAGMA user_version = 9"_s);
+    QCOMPARE(schema::upgrade(db), std::nullopt);
+    QCOMPARE(rowsOf(statistics::commissions(db, {}, statistics::Way::Quickest)), expected);
+    // And kept counting from then on.
+    sale(db, u"2024-07-04"_s, u"王五"_s, u"G1"_s, u"1"_s, u"1"_s);
+    sql::exec(db, u"UPDATE xsfx SET ppgg = '商品1号' WHERE id = (SELECT max(id) FROM xsfx)"_s);
+    QCOMPARE(rowsOf(statistics::commissions(db, {}, statistics::Way::Quickest)),
+             rowsOf(statistics::commissions(db, {}, statistics::Way::Statement)));
 }
 
 void TestStatistics::windowsOpenEmpty_data()

@@ -1,6 +1,7 @@
 #include "core/db/Schema.h"
 
 #include "core/admin/Permissions.h"
+#include "core/db/CommissionTotals.h"
 #include "core/db/Sql.h"
 #include "core/db/SqlFunctions.h"
 #include "core/db/TextSearch.h"
@@ -344,6 +345,7 @@ const std::vector<Upgrade> &upgrades()
         {7, ledgerReportIndexes()},
         {8, owedDocumentIndexes()},
         {9, stockIndexes()},
+        {11, commissiontotals::creation() + commissiontotals::filling()},
     };
     return steps;
 }
@@ -419,7 +421,8 @@ std::optional<QString> createOn(const QSqlDatabase &db)
             sql::exec(db, QString::fromLatin1(ddl));
         for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes() +
                                       textsearch::creation(goodsTextIndex()) +
-                                      ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes())
+                                      ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
+                                      commissiontotals::creation())
             sql::exec(db, ddl);
         insertStarterRows(db);
         sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));

@@ -1,5 +1,6 @@
 #include "core/maintenance/Maintenance.h"
 
+#include "core/db/CommissionTotals.h"
 #include "core/db/DataChanges.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
@@ -76,6 +77,9 @@ std::vector<Clearing> clearingOf(Box box)
     switch (box) {
     case Box::Basics: {
         std::vector<Clearing> s = all({"ghs", "kh", "yg", "sp", "lb", "dw"});
+        // The sales kept counted for the commissions now earn nothing.
+        for (const QString &statement : commissiontotals::settling())
+            s.push_back({statement, {}, QStringLiteral("xstc")});
         // The administrator stays, with his password and his grants.
         s.push_back({QStringLiteral("DELETE FROM yhsz WHERE yhmc <> ?"),
                      {schema::administratorName()}, QStringLiteral("yhsz")});
@@ -86,7 +90,7 @@ std::vector<Clearing> clearingOf(Box box)
     case Box::Purchases:
         return all({"cgglz", "cgglc", "cgfx", "cghz"});
     case Box::Sales:
-        return all({"xsglz", "xsglc", "xsfx", "xshz", "xstj3"});
+        return all({"xsglz", "xsglc", "xsfx", "xshz", "xstj3", "xstc", "xstc_changed"});
     case Box::Stock: {
         // The goods stay with their prices and unit cost; only what is in
         // stock goes.

@@ -1,5 +1,6 @@
 #include "core/masterdata/Goods.h"
 
+#include "core/db/CommissionTotals.h"
 #include "core/db/Schema.h"
 #include "core/db/Snapshot.h"
 #include "core/db/TextSearch.h"
@@ -200,6 +201,7 @@ Outcome add(const QSqlDatabase &db, const Input &in)
                            " kcjg, kcje, ms, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             bindsOf(v));
         const qint64 id = q.lastInsertId().toLongLong();
+        commissiontotals::settle(db);
         transaction.commit();
         return Outcome::done(id);
     } catch (const DbError &e) {
@@ -226,6 +228,7 @@ Outcome update(const QSqlDatabase &db, qint64 id, const Input &in)
         if (q.numRowsAffected() != 1)
             return Outcome::of(::Outcome<Field>::refused(
                 Severity::Warning, QStringLiteral("该商品已不存在，无法修改！")));
+        commissiontotals::settle(db);
         transaction.commit();
         return Outcome::done(id);
     } catch (const DbError &e) {
@@ -238,6 +241,7 @@ Outcome update(const QSqlDatabase &db, qint64 id, const Input &in)
     try {
         Transaction transaction(db);
         sql::exec(db, QStringLiteral("DELETE FROM sp WHERE id = ?"), {id});
+        commissiontotals::settle(db);
         transaction.commit();
     } catch (const DbError &e) {
         return ::Outcome<Field>::failed(e.message());
@@ -273,6 +277,7 @@ int generateCodes(const QSqlDatabase &db, const std::vector<qint64> &ids)
             sql::raise(db, write.lastError());
         ++written;
     }
+    commissiontotals::settle(db);
     transaction.commit();
     return written;
 }

@@ -1,5 +1,6 @@
 #include "core/masterdata/Import.h"
 
+#include "core/db/CommissionTotals.h"
 #include "core/db/Sql.h"
 #include "core/masterdata/AddressBook.h"
 #include "core/masterdata/Pinyin.h"
@@ -265,6 +266,7 @@ Imported importFile(const QSqlDatabase &db, const Target &target, const QString 
             return failed(error);
         if (source.empty())
             return failed(u"第1行缺少列标题“%1”。"_s.arg(target.columns.front().title));
+        commissiontotals::settle(db);
         transaction.commit();
     } catch (const DbError &e) {
         return failed(e.message());

@@ -1,5 +1,6 @@
 #include "core/reports/Statistics.h"
 
+#include "core/db/CommissionTotals.h"
 #include "core/db/Dates.h"
 #include "core/db/SqlFunctions.h"
 #include "core/lists/NameOrder.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -197,67 +199,54 @@ private:
     std::string m_pool;
 };
 
-// Below this many sales ledger rows the commissions are one statement; above
-// it, reading the catalogue's rates once beats looking each row's up.
-constexpr qint64 kRowsForAWalk = 20000;
-
-Snapshot commissionsWalked(const QSqlDatabase &db, const QString &where, const sql::Binds &binds)
+// Sums as SQL's sum() makes them: an overflow fails the statistics.
+qint64 checkedSum(qint64 a, qint64 b)
 {
-    // Each identity's first goods row, as posting finds it.
-    struct Rates {
-        qint64 slt, jet;
+    add(a, b);
+    return a;
+}
+
+// The commissions from the counts by day and handler, with the difference
+// the changed articles make. Nothing when a row of the range could not be
+// counted (a product too large to sum safely): the statement decides then.
+std::optional<Snapshot> commissionsCounted(const QSqlDatabase &db, const QString &where,
+                                           const sql::Binds &binds)
+{
+    struct Earned {
+        qint64 sltc = 0, jetc = 0, hs = 0, yc = 0;
     };
-    const auto goodsRows = size_t(sql::scalar(db, u"SELECT count(*) FROM sp"_s).toLongLong());
-    KeyTable<Rates> goods(goodsRows);
-    {
-        Walk g(db, {u"SELECT ppgg, txm, dw, slt, jet FROM sp ORDER BY id"_s, {}});
-        std::string key;
-        while (g.next()) {
-            key.clear();
-            appendKey(key, g.text(0));
-            appendKey(key, g.text(1));
-            appendKey(key, g.text(2));
-            // The first row of an identity keeps its place.
-            goods.at(key, Rates{g.integer(3), g.integer(4)});
+    std::vector<std::pair<QString, Earned>> handlers;
+    const auto earnedBy = [&](const QString &name) -> Earned & {
+        for (auto &h : handlers)
+            if (h.first == name)
+                return h.second;
+        handlers.push_back({name, Earned{}});
+        return handlers.back().second;
+    };
+    for (const bool counted : {true, false}) {
+        sql::Query q = sql::exec(db, commissiontotals::earnedStatement(counted, where), binds);
+        while (q.next()) {
+            Earned &e = earnedBy(q.text(0));
+            add(e.sltc, q.toLongLong(1));
+            add(e.jetc, q.toLongLong(2));
+            add(e.hs, q.toLongLong(3));
+            add(e.yc, q.toLongLong(4));
         }
     }
-    struct Earned {
-        qint64 sltc = 0, jetc = 0, ztc = 0;
-    };
-    std::unordered_map<std::string, Earned> handlers;
-    Walk f(db, {u"SELECT f.jsr, f.ppgg, f.txm, f.dw, f.sl, f.je FROM xsfx f"_s + where, binds});
-    std::string key;
-    while (f.next()) {
-        key.clear();
-        appendKey(key, f.text(1));
-        appendKey(key, f.text(2));
-        appendKey(key, f.text(3));
-        const Rates *rates = goods.find(key);
-        if (!rates)
-            continue;
-        const qint64 byQuantity = product(f.integer(4), rates->slt);
-        const qint64 byAmount = product(f.integer(5), rates->jet);
-        Earned &e = handlers[std::string(f.text(0))];
-        add(e.sltc, byQuantity);
-        add(e.jetc, byAmount);
-        qint64 both = byQuantity;
-        add(both, byAmount);
-        add(e.ztc, both);
+    // A handler shows when a row of his had a goods row.
+    std::vector<std::pair<QString, Earned>> shown;
+    for (const auto &h : handlers) {
+        if (h.second.yc != 0)
+            return std::nullopt;
+        if (h.second.hs > 0)
+            shown.push_back(h);
     }
-
-    struct Row {
-        QString name;
-        Earned earned;
-    };
-    std::vector<Row> rows;
-    for (auto &[name, earned] : handlers)
-        rows.push_back({QString::fromUtf8(name.data(), qsizetype(name.size())), earned});
     const NameOrder order;
-    std::sort(rows.begin(), rows.end(),
-              [&](const Row &a, const Row &b) { return order.compare(a.name, b.name) < 0; });
+    std::sort(shown.begin(), shown.end(),
+              [&](const auto &a, const auto &b) { return order.compare(a.first, b.first) < 0; });
     std::vector<QVariant> cells;
-    for (const Row &r : rows)
-        cells.insert(cells.end(), {r.name, r.earned.sltc, r.earned.jetc, r.earned.ztc});
+    for (const auto &[name, e] : shown)
+        cells.insert(cells.end(), {name, e.sltc, e.jetc, checkedSum(e.sltc, e.jetc)});
     return Snapshot({u"yuangong"_s, u"sltc"_s, u"jetc"_s, u"ztc"_s}, std::move(cells));
 }
 
@@ -317,17 +306,12 @@ Statement commissionStatement(const CommissionFilter &filter)
 
 Snapshot commissions(const QSqlDatabase &db, const CommissionFilter &filter, Way way)
 {
-    // A few rows are joined to their goods row one by one; a year of them
-    // meets the catalogue's rates read once, the same rows, the same sums.
-    sql::Binds binds;
-    const QString where = commissionWhere(filter, binds);
-    if (way == Way::Quickest && sqliteHandle(db)) {
-        const qint64 rows =
-            sql::scalar(db, u"SELECT count(*) FROM xsfx f"_s + where, binds).toLongLong();
-        way = rows >= kRowsForAWalk ? Way::Walk : Way::Statement;
+    if (way == Way::Quickest) {
+        sql::Binds binds;
+        const QString where = commissionWhere(filter, binds);
+        if (std::optional<Snapshot> counted = commissionsCounted(db, where, binds))
+            return *counted;
     }
-    if (way == Way::Walk)
-        return commissionsWalked(db, where, binds);
     const Statement s = commissionStatement(filter);
     return Snapshot::fetch(db, s.text, s.binds);
 }

@@ -25,12 +25,10 @@ struct Statement {
     sql::Binds binds;
 };
 
-// How the commissions are read: the quicker way for the rows at hand, or
-// always as their one statement, or always by reading the sales ledger and
-// the catalogue's rates a row at a time and summing in the program. All three
-// give the same rows; the statement is their definition (and what a server
-// engine runs).
-enum class Way { Quickest, Statement, Walk };
+// How the commissions are read: from the counts the database keeps by day
+// and handler (the quick way), or always as their one statement, which is
+// their definition. Both give the same rows.
+enum class Way { Quickest, Statement };
 
 // The optional date range of a top panel: both ends included, used only when
 // ticked (both set).
