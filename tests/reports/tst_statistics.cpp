@@ -417,7 +417,7 @@ void TestStatistics::commissionsBothWaysOnAMixedLedger_data()
     QTest::newRow("a quote and a month") << u"'"_s << u"2024-02-01"_s << u"2024-02-29"_s;
 }
 
-// The commissions both ways over the mixed ledger.
+// The commissions both ways over the mixed ledger, and the in/out/stock rows.
 void TestStatistics::commissionsBothWaysOnAMixedLedger()
 {
     QFETCH(QString, text);
@@ -430,6 +430,15 @@ void TestStatistics::commissionsBothWaysOnAMixedLedger()
     const Snapshot earned = statistics::commissions(db, {text, r}, statistics::Way::Statement);
     QVERIFY(earned.rowCount() >= (text.isEmpty() ? 4 : 1));
     QCOMPARE(rowsOf(statistics::commissions(db, {text, r}, statistics::Way::Quickest)), rowsOf(earned));
+    // The in/out/stock rows likewise, summed in the program or grouped by the
+    // statement, in the same order (codes differing only after a shared start,
+    // names in other scripts, two units of one code).
+    if (!text.isEmpty())
+        return;
+    sql::exec(db, u"UPDATE cgfx SET txm = txm || '-长编码' WHERE id % 5 = 0"_s);
+    const Snapshot stock = statistics::stockStatistics(db, {{}, r}, true);
+    QVERIFY(stock.rowCount() > 50);
+    QCOMPARE(rowsOf(statistics::stockStatistics(db, {{}, r})), rowsOf(stock));
 }
 
 // A product or a sum out of range fails either way.

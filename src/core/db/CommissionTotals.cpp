@@ -89,10 +89,13 @@ QString changedDifference(const QString &groupColumns, const QString &where)
     QStringList values;
     for (int i = 0; i < kCounts.size(); ++i)
         values << u"sum("_s + now[i] + u") - sum("_s + then[i] + u") AS "_s + kCounts[i];
+    // The few changed articles lead, and their rows are found by article:
+    // CROSS JOIN keeps SQLite from walking the range's rows first (it knows
+    // no table sizes); other engines read it as the plain join it is.
     return u"SELECT "_s + groupColumns + u", "_s + values.join(u", "_s) +
-           u" FROM xstc_changed c JOIN xsfx f ON f.txm = c.txm AND f.ppgg = c.ppgg AND f.dw = c.dw "_s +
-           firstGoodsRow(u"c"_s) + (where.isEmpty() ? u" WHERE true"_s : where) +
-           u" GROUP BY "_s + groupColumns;
+           u" FROM xstc_changed c CROSS JOIN xsfx f "_s + firstGoodsRow(u"c"_s) +
+           (where.isEmpty() ? u" WHERE "_s : where + u" AND "_s) +
+           u"f.txm = c.txm AND f.ppgg = c.ppgg AND f.dw = c.dw GROUP BY "_s + groupColumns;
 }
 
 }  // namespace
@@ -138,15 +141,16 @@ QStringList filling()
                 u" GROUP BY f.rq, f.jsr"_s};
 }
 
-QString earnedStatement(bool counted, const QString &where)
+QString earnedStatement(const QString &where)
 {
-    if (!counted)
-        return changedDifference(u"f.jsr"_s, where);
     QStringList values;
     for (const QString &c : kCounts)
         values << u"sum(f."_s + c + u") AS "_s + c;
-    return u"SELECT f.jsr, "_s + values.join(u", "_s) + u" FROM xstc f"_s + where +
-           u" GROUP BY f.jsr"_s;
+    const QString counted = u"SELECT f.jsr, "_s + values.join(u", "_s) + u" FROM xstc f"_s + where +
+                            u" GROUP BY f.jsr"_s;
+    return u"SELECT f.jsr AS yuangong, "_s + values.join(u", "_s) + u" FROM ("_s + counted +
+           u" UNION ALL "_s + changedDifference(u"f.jsr"_s, where) +
+           u") AS f GROUP BY f.jsr ORDER BY f.jsr COLLATE PINYIN"_s;
 }
 
 QStringList settling()

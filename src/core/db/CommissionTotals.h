@@ -43,11 +43,11 @@ QStringList creation();
 // Counts the whole sales ledger into empty totals: the upgrade of an older file.
 QStringList filling();
 
-// What the sales ledger rows `f` earn, per handler `jsr`, in columns sltc,
-// jetc, hs and yc: from the counts when `counted` is true, otherwise the
-// changed articles' rows' difference between now and when they were counted.
-// `where` is a condition on `f.jsr` and `f.rq` (or empty), bound by `binds`.
-QString earnedStatement(bool counted, const QString &where);
+// What the sales ledger rows earn per handler, in the lists' name order, in
+// columns yuangong, sltc, jetc, hs and yc: the counts with the changed
+// articles' difference added. `where` is a condition on `f.jsr` and `f.rq`
+// (or empty) whose values are bound twice, once for each of the two.
+QString earnedStatement(const QString &where);
 
 // Counts the changed articles' rows again at their present rates and empties
 // the list of changed articles. Two statements: run it inside the caller's

@@ -236,6 +236,38 @@ private:
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
+Snapshot::Writer::Writer(QStringList columns)
+    : m_columns(std::move(columns)), m_builder(std::make_unique<Builder>())
+{
+}
+
+Snapshot::Writer::~Writer() = default;
+
+void Snapshot::Writer::reserveRows(size_t rows)
+{
+    m_builder->reserve(rows * size_t(m_columns.size()));
+}
+
+void Snapshot::Writer::text(std::string_view utf8)
+{
+    m_builder->bytes(Kind::Text, utf8.data(), utf8.size());
+}
+
+void Snapshot::Writer::integer(qint64 v)
+{
+    m_builder->integer(v);
+}
+
+Snapshot Snapshot::Writer::finish()
+{
+    Snapshot s;
+    s.m_columns = m_columns;
+    s.markDecimals();
+    m_builder->finish(s, int(m_columns.size()));
+    m_builder = std::make_unique<Builder>();
+    return s;
+}
+
 namespace {
 
 struct FinalizeStatement {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The fetched result of one statement: what a list grid shows, an export
@@ -57,6 +58,10 @@ public:
     // The value as shown: decimals in the shortest form, other values as text.
     QString displayText(int row, int column) const;
 
+    // Builds a snapshot row after row from values at hand (a table computed in
+    // the program), a cell at a time, without a QVariant per cell.
+    class Writer;
+
     // Reorders the rows by a permutation of 0..rowCount()-1.
     void permute(const std::vector<int> &order);
     // Keeps the rows order[first] .. order[first + count - 1], in that order
@@ -87,6 +92,25 @@ private:
     std::shared_ptr<const Cells> m_cells;
     std::shared_ptr<const Pool> m_pool;
     std::vector<bool> m_decimal;
+};
+
+class Snapshot::Writer
+{
+public:
+    explicit Writer(QStringList columns);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void reserveRows(size_t rows);
+    void text(std::string_view utf8);
+    void integer(qint64 v);
+    // The snapshot of the cells written, by whole rows.
+    Snapshot finish();
+
+private:
+    QStringList m_columns;
+    std::unique_ptr<Builder> m_builder;
 };
 
 // One statement stepped through a number of rows at a time, each piece a

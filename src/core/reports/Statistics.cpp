@@ -3,7 +3,6 @@
 #include "core/db/CommissionTotals.h"
 #include "core/db/Dates.h"
 #include "core/db/SqlFunctions.h"
-#include "core/lists/NameOrder.h"
 
 #include <QStringEncoder>
 
@@ -96,15 +95,6 @@ void add(qint64 &sum, qint64 v)
         throw DbError(u"integer overflow"_s);
 }
 
-// dmul(): the product rounded to four places, ties to even.
-qint64 product(qint64 a, qint64 b)
-{
-    const Decimal p = Decimal::fromUnits(a) * Decimal::fromUnits(b);
-    if (!p.isValid())
-        throw DbError(u"dmul: result out of range"_s);
-    return p.units();
-}
-
 // A goods identity (or any few texts) as one key: each text followed by a
 // NUL, so that keys compare as their texts do one after the other.
 void appendKey(std::string &key, std::string_view text)
@@ -132,6 +122,7 @@ public:
     }
 
     size_t size() const { return m_values.size(); }
+    const Value &value(size_t entry) const { return m_values[entry]; }
     std::string_view key(size_t entry) const
     {
         return std::string_view(m_pool.data() + m_keys[entry].offset, m_keys[entry].size);
@@ -212,41 +203,19 @@ qint64 checkedSum(qint64 a, qint64 b)
 std::optional<Snapshot> commissionsCounted(const QSqlDatabase &db, const QString &where,
                                            const sql::Binds &binds)
 {
-    struct Earned {
-        qint64 sltc = 0, jetc = 0, hs = 0, yc = 0;
-    };
-    std::vector<std::pair<QString, Earned>> handlers;
-    const auto earnedBy = [&](const QString &name) -> Earned & {
-        for (auto &h : handlers)
-            if (h.first == name)
-                return h.second;
-        handlers.push_back({name, Earned{}});
-        return handlers.back().second;
-    };
-    for (const bool counted : {true, false}) {
-        sql::Query q = sql::exec(db, commissiontotals::earnedStatement(counted, where), binds);
-        while (q.next()) {
-            Earned &e = earnedBy(q.text(0));
-            add(e.sltc, q.toLongLong(1));
-            add(e.jetc, q.toLongLong(2));
-            add(e.hs, q.toLongLong(3));
-            add(e.yc, q.toLongLong(4));
-        }
-    }
-    // A handler shows when a row of his had a goods row.
-    std::vector<std::pair<QString, Earned>> shown;
-    for (const auto &h : handlers) {
-        if (h.second.yc != 0)
-            return std::nullopt;
-        if (h.second.hs > 0)
-            shown.push_back(h);
-    }
-    const NameOrder order;
-    std::sort(shown.begin(), shown.end(),
-              [&](const auto &a, const auto &b) { return order.compare(a.first, b.first) < 0; });
+    sql::Binds twice = binds;
+    twice.insert(twice.end(), binds.begin(), binds.end());
+    sql::Query q = sql::exec(db, commissiontotals::earnedStatement(where), twice);
     std::vector<QVariant> cells;
-    for (const auto &[name, e] : shown)
-        cells.insert(cells.end(), {name, e.sltc, e.jetc, checkedSum(e.sltc, e.jetc)});
+    while (q.next()) {
+        if (q.toLongLong(4) != 0)
+            return std::nullopt;
+        // A handler shows when a row of his had a goods row.
+        if (q.toLongLong(3) <= 0)
+            continue;
+        const qint64 sltc = q.toLongLong(1), jetc = q.toLongLong(2);
+        cells.insert(cells.end(), {q.text(0), sltc, jetc, checkedSum(sltc, jetc)});
+    }
     return Snapshot({u"yuangong"_s, u"sltc"_s, u"jetc"_s, u"ztc"_s}, std::move(cells));
 }
 
@@ -342,11 +311,90 @@ Statement stockStatement(const StockFilter &filter)
             binds};
 }
 
-Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter)
+namespace {
+
+// The in/out/stock rows summed in the program: each ledger's rows of the
+// range read once through its date index, summed by article in a table of
+// their own, then put in the statement's order (code, name, unit, as bytes).
+// The same rows as the statement's, without the database sorting a year of
+// rows into groups.
+Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
 {
-    // One statement: summing a year's rows by article in the program was
-    // measured slower than the database's own grouping when most articles
-    // were sold (a million of them in two million rows).
+    struct Sums {
+        qint64 v[6] = {};
+    };
+    KeyTable<Sums> articles(1 << 16);
+    std::string key;
+    for (int ledger = 0; ledger < 3; ++ledger) {
+        sql::Binds binds;
+        QStringList where;
+        addRange(where, binds, u"rq"_s, filter.range);
+        Walk w(db, {u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + whereClause(where),
+                    binds});
+        while (w.next()) {
+            key.clear();
+            appendKey(key, w.text(0));
+            appendKey(key, w.text(1));
+            appendKey(key, w.text(2));
+            Sums &sums = articles.at(key);
+            add(sums.v[2 * ledger], w.integer(3));
+            add(sums.v[2 * ledger + 1], w.integer(4));
+        }
+    }
+
+    // The keys compare as their texts one after the other; the first eight
+    // bytes, read as one number, settle most comparisons at once.
+    struct Entry {
+        uint64_t head;
+        uint32_t index;
+    };
+    std::vector<Entry> order(articles.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string_view k = articles.key(i);
+        uint64_t head = 0;
+        for (size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < k.size() ? uint8_t(k[b]) : 0);
+        order[i] = {head, uint32_t(i)};
+    }
+    std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return articles.key(a.index) < articles.key(b.index);
+    });
+
+    Snapshot::Writer rows({u"txm"_s, u"ppgg"_s, u"dw"_s, u"cgsl"_s, u"cgje"_s, u"xssl"_s, u"xsje"_s,
+                           u"rksl"_s, u"rkje"_s, u"ysl"_s, u"yje"_s});
+    rows.reserveRows(order.size());
+    for (const Entry &e : order) {
+        std::string_view k = articles.key(e.index);
+        for (int t = 0; t < 3; ++t) {
+            const size_t end = k.find('\0');
+            rows.text(k.substr(0, end));
+            k.remove_prefix(end + 1);
+        }
+        const qint64 *v = articles.value(e.index).v;
+        for (int c = 0; c < 6; ++c)
+            rows.integer(v[c]);
+        for (int c = 0; c < 2; ++c) {
+            qint64 balance = v[c];
+            if (__builtin_sub_overflow(balance, v[2 + c], &balance) ||
+                __builtin_add_overflow(balance, v[4 + c], &balance))
+                throw DbError(u"integer overflow"_s);
+            rows.integer(balance);
+        }
+    }
+    return rows.finish();
+}
+
+}  // namespace
+
+Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter, bool asStatement)
+{
+    // Without a text every row of the range counts, and summing them here
+    // beats the database's grouping by far; a text is the statement's to
+    // match, on the rows it leaves.
+    if (!asStatement && filter.text.isEmpty() && sqliteHandle(db))
+        return stockWalked(db, filter);
     const Statement s = stockStatement(filter);
     return Snapshot::fetch(db, s.text, s.binds);
 }

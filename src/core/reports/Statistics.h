@@ -78,8 +78,10 @@ struct StockFilter {
 };
 Statement stockStatement(const StockFilter &filter);
 // Columns txm, ppgg, dw, cgsl, cgje, xssl, xsje, rksl, rkje, ysl, yje. Throws
-// DbError.
-Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter);
+// DbError. `asStatement` always runs the statement, which defines the rows
+// (the quicker way gives the same).
+Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter,
+                         bool asStatement = false);
 
 // ---- Both --------------------------------------------------------------------------
 
