@@ -166,6 +166,7 @@ public:
         m_cells->kinds.reserve(cells);
         m_cells->slots.reserve(cells);
     }
+    void reserveBytes(size_t bytes) { m_pool->bytes.reserve(bytes); }
 
     void null() { add(Kind::Null, 0); }
     void integer(int64_t v) { add(Kind::Integer, v); }
@@ -243,9 +244,10 @@ Snapshot::Writer::Writer(QStringList columns)
 
 Snapshot::Writer::~Writer() = default;
 
-void Snapshot::Writer::reserveRows(size_t rows)
+void Snapshot::Writer::reserve(size_t rows, size_t textBytes)
 {
     m_builder->reserve(rows * size_t(m_columns.size()));
+    m_builder->reserveBytes(textBytes);
 }
 
 void Snapshot::Writer::text(std::string_view utf8)

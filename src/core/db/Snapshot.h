@@ -102,7 +102,8 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    void reserveRows(size_t rows);
+    // Room for so many rows, and for so many bytes of their texts.
+    void reserve(size_t rows, size_t textBytes = 0);
     void text(std::string_view utf8);
     void integer(qint64 v);
     // The snapshot of the cells written, by whole rows.

@@ -119,10 +119,12 @@ public:
         m_slots.assign(slots, Slot{});
         m_values.reserve(expected);
         m_keys.reserve(expected);
+        m_pool.reserve(expected * 32);
     }
 
     size_t size() const { return m_values.size(); }
     const Value &value(size_t entry) const { return m_values[entry]; }
+    size_t keyBytes() const { return m_pool.size(); }
     std::string_view key(size_t entry) const
     {
         return std::string_view(m_pool.data() + m_keys[entry].offset, m_keys[entry].size);
@@ -323,7 +325,10 @@ Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
     struct Sums {
         qint64 v[6] = {};
     };
-    KeyTable<Sums> articles(1 << 16);
+    // Room for as many articles as the catalogue has had: growing a table of
+    // a million of them again and again would cost more than the walk.
+    const auto catalogue = size_t(sql::scalar(db, u"SELECT max(id) FROM sp"_s).toLongLong());
+    KeyTable<Sums> articles(std::clamp<size_t>(catalogue, 1024, size_t(1) << 24));
     std::string key;
     for (int ledger = 0; ledger < 3; ++ledger) {
         sql::Binds binds;
@@ -342,29 +347,31 @@ Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
         }
     }
 
-    // The keys compare as their texts one after the other; the first eight
-    // bytes, read as one number, settle most comparisons at once.
+    // The keys compare as their texts one after the other; the first sixteen
+    // bytes, read as two numbers, settle most comparisons at once.
     struct Entry {
-        uint64_t head;
+        uint64_t head[2];
         uint32_t index;
     };
     std::vector<Entry> order(articles.size());
     for (size_t i = 0; i < order.size(); ++i) {
         const std::string_view k = articles.key(i);
-        uint64_t head = 0;
-        for (size_t b = 0; b < 8; ++b)
-            head = head << 8 | (b < k.size() ? uint8_t(k[b]) : 0);
-        order[i] = {head, uint32_t(i)};
+        Entry &e = order[i];
+        e.index = uint32_t(i);
+        for (size_t b = 0; b < 16; ++b)
+            e.head[b / 8] = e.head[b / 8] << 8 | (b < k.size() ? uint8_t(k[b]) : 0);
     }
     std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
-        if (a.head != b.head)
-            return a.head < b.head;
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
         return articles.key(a.index) < articles.key(b.index);
     });
 
     Snapshot::Writer rows({u"txm"_s, u"ppgg"_s, u"dw"_s, u"cgsl"_s, u"cgje"_s, u"xssl"_s, u"xsje"_s,
                            u"rksl"_s, u"rkje"_s, u"ysl"_s, u"yje"_s});
-    rows.reserveRows(order.size());
+    rows.reserve(order.size(), articles.keyBytes());
     for (const Entry &e : order) {
         std::string_view k = articles.key(e.index);
         for (int t = 0; t < 3; ++t) {
