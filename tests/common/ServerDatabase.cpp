@@ -23,7 +23,7 @@ QString onServer(const QString &statement)
         else if (auto bad = engine::setConnectionString(admin, ServerDatabase::serverConninfo()))
             error = *bad;
         else if (!admin.open())
-            error = admin.lastError().text().trimmed();
+            error = admin.lastError().text().simplified();
         else {
             QSqlQuery q(admin);
             if (!q.exec(statement))
