@@ -520,7 +520,7 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
             run(handle, ddl.toUtf8().constData());
         std::fprintf(stderr, "  the commissions counted (%lld s)\n",
                      static_cast<long long>(t.elapsed() / 1000));
-        for (const QString &ddl : commissiontotals::filling() + commissiontotals::creation())
+        for (const QString &ddl : commissiontotals::filling() + commissiontotals::creation(engine::Kind::Sqlite))
             run(handle, ddl.toUtf8().constData());
         db.close();
     }

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ make cmake pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite qt6-qpa-plugins
+  postgresql libqt6sql6-psql libpq-dev
   libsqlite3-dev zlib1g-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev
   python3-xlwt python3-openpyxl

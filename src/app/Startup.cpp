@@ -55,7 +55,10 @@ int runProgram(const StartOptions &options)
     QApplication::processEvents();
     pause(options.splashMs);
 
-    TDM1 dm(options.dataDir);
+    const std::unique_ptr<TDM1> data = options.server.isEmpty()
+                                           ? std::make_unique<TDM1>(options.dataDir)
+                                           : std::make_unique<TDM1>(TDM1::Server{options.server});
+    TDM1 &dm = *data;
     if (auto refused = dm.open()) {
         qWarning("%s", qPrintable(*refused));
         splash.reset();
@@ -106,6 +109,16 @@ int createDatabaseIn(const QString &dir)
     return 0;
 }
 
+int createServerDatabase(const QString &conninfo)
+{
+    if (auto error = schema::createServerDatabase(conninfo)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*error));
+        return 1;
+    }
+    std::printf("the shop database was made on the server\n");
+    return 0;
+}
+
 }  // namespace
 
 int velboraMain(int argc, char **argv)
@@ -114,6 +127,10 @@ int velboraMain(int argc, char **argv)
         if (qstrcmp(argv[i], "--create-db") == 0) {
             QCoreApplication core(argc, argv);
             return createDatabaseIn(QString::fromLocal8Bit(argv[i + 1]));
+        }
+        if (qstrcmp(argv[i], "--create-server-db") == 0) {
+            QCoreApplication core(argc, argv);
+            return createServerDatabase(QString::fromLocal8Bit(argv[i + 1]));
         }
     }
 
@@ -132,11 +149,22 @@ int velboraMain(int argc, char **argv)
     QCommandLineOption createOption(QStringLiteral("create-db"),
                                     QStringLiteral("Write a fresh shop database into DIR and end."),
                                     QStringLiteral("DIR"));
+    QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("Run on the shop database of a PostgreSQL server (a libpq connection string)."),
+        QStringLiteral("CONNINFO"));
+    QCommandLineOption createServerOption(
+        QStringLiteral("create-server-db"),
+        QStringLiteral("Make the shop in an empty PostgreSQL database and end."),
+        QStringLiteral("CONNINFO"));
     parser.addOption(dataOption);
     parser.addOption(createOption);
+    parser.addOption(serverOption);
+    parser.addOption(createServerOption);
     parser.process(app);
 
     StartOptions options;
+    options.server = parser.value(serverOption);
     options.dataDir = parser.isSet(dataOption) ? parser.value(dataOption)
                                                : QCoreApplication::applicationDirPath();
     return runProgram(options);

@@ -10,6 +10,7 @@ class TDM1;
 // The program's start sequence, from the splash to the message loop.
 struct StartOptions {
     QString dataDir;        // where QLXData1.db lies (the program's directory by default)
+    QString server;         // a shop on a PostgreSQL server instead: its connection string
     int splashMs = 1000;    // the splash's pause
     // Runs the login; the operator's name, or nothing when the login was cancelled
     // or the operators cannot be read. The real login dialog by default.
@@ -22,5 +23,7 @@ struct StartOptions {
 int runProgram(const StartOptions &options);
 
 // The command line: `--data DIR` runs on the database in DIR; `--create-db DIR`
-// writes a fresh shop database there and ends.
+// writes a fresh shop database there and ends; `--server CONNINFO` runs on a
+// shop database on a PostgreSQL server; `--create-server-db CONNINFO` makes the
+// shop in an empty server database and ends.
 int velboraMain(int argc, char **argv);

@@ -100,34 +100,69 @@ QString changedDifference(const QString &groupColumns, const QString &where)
 
 }  // namespace
 
-QStringList creation()
+QStringList creation(engine::Kind kind)
 {
-    return {
-        u"CREATE TABLE IF NOT EXISTS xstc (rq TEXT NOT NULL DEFAULT '', jsr TEXT NOT NULL DEFAULT '',"
-        " sltc BIGINT NOT NULL DEFAULT 0, jetc BIGINT NOT NULL DEFAULT 0,"
-        " hs BIGINT NOT NULL DEFAULT 0, yc BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (rq, jsr))"_s,
-        u"CREATE TABLE IF NOT EXISTS xstc_changed (txm TEXT NOT NULL DEFAULT '',"
-        " ppgg TEXT NOT NULL DEFAULT '', dw TEXT NOT NULL DEFAULT '',"
-        " slt BIGINT NOT NULL DEFAULT 0, jet BIGINT NOT NULL DEFAULT 0,"
-        " hs BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (txm, ppgg, dw))"_s,
-        // The sales ledger counted row by row.
-        u"CREATE TRIGGER IF NOT EXISTS xstc_sale_added AFTER INSERT ON xsfx BEGIN "_s +
-            countRow(u"NEW"_s, u"+"_s) + u"; END"_s,
-        u"CREATE TRIGGER IF NOT EXISTS xstc_sale_removed AFTER DELETE ON xsfx BEGIN "_s +
-            countRow(u"OLD"_s, u"-"_s) + u"; END"_s,
-        u"CREATE TRIGGER IF NOT EXISTS xstc_sale_changed AFTER UPDATE OF rq, jsr, txm, ppgg, dw,"
-        " sl, je ON xsfx BEGIN "_s +
-            countRow(u"OLD"_s, u"-"_s) + u"; "_s + countRow(u"NEW"_s, u"+"_s) + u"; END"_s,
-        // The catalogue: an article's goods row about to change.
-        u"CREATE TRIGGER IF NOT EXISTS xstc_goods_added BEFORE INSERT ON sp BEGIN "_s +
-            markArticle(u"NEW"_s) + u"; END"_s,
-        u"CREATE TRIGGER IF NOT EXISTS xstc_goods_removed BEFORE DELETE ON sp BEGIN "_s +
-            markArticle(u"OLD"_s) + u"; END"_s,
-        u"CREATE TRIGGER IF NOT EXISTS xstc_goods_changed BEFORE UPDATE OF txm, ppgg, dw, slt, jet"
-        " ON sp WHEN OLD.txm <> NEW.txm OR OLD.ppgg <> NEW.ppgg OR OLD.dw <> NEW.dw"
-        " OR OLD.slt <> NEW.slt OR OLD.jet <> NEW.jet BEGIN "_s +
-            markArticle(u"OLD"_s) + u"; "_s + markArticle(u"NEW"_s) + u"; END"_s,
-    };
+    using engine::integerColumn;
+    using engine::textColumn;
+    QStringList all{
+        u"CREATE TABLE IF NOT EXISTS xstc ("_s + textColumn(kind, u"rq"_s) + u", "_s +
+            textColumn(kind, u"jsr"_s) + u", "_s + integerColumn(kind, u"sltc"_s) + u", "_s +
+            integerColumn(kind, u"jetc"_s) + u", "_s + integerColumn(kind, u"hs"_s) + u", "_s +
+            integerColumn(kind, u"yc"_s) + u", PRIMARY KEY (rq, jsr))"_s,
+        u"CREATE TABLE IF NOT EXISTS xstc_changed ("_s + textColumn(kind, u"txm"_s) + u", "_s +
+            textColumn(kind, u"ppgg"_s) + u", "_s + textColumn(kind, u"dw"_s) + u", "_s +
+            integerColumn(kind, u"slt"_s) + u", "_s + integerColumn(kind, u"jet"_s) + u", "_s +
+            integerColumn(kind, u"hs"_s) + u", PRIMARY KEY (txm, ppgg, dw))"_s};
+    const QString changed = u"OLD.txm <> NEW.txm OR OLD.ppgg <> NEW.ppgg OR OLD.dw <> NEW.dw"
+                            " OR OLD.slt <> NEW.slt OR OLD.jet <> NEW.jet"_s;
+    if (kind == engine::Kind::Postgres) {
+        // The server's triggers call functions of the same statements.
+        all << u"CREATE OR REPLACE FUNCTION xstc_count_sale() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+               "BEGIN\n"
+               "  IF TG_OP IN ('DELETE', 'UPDATE') THEN "_s +
+                   countRow(u"OLD"_s, u"-"_s) +
+                   u"; END IF;\n"
+                   "  IF TG_OP IN ('INSERT', 'UPDATE') THEN "_s +
+                   countRow(u"NEW"_s, u"+"_s) +
+                   u"; END IF;\n"
+                   "  RETURN NULL;\n"
+                   "END $$"_s
+            << u"CREATE OR REPLACE TRIGGER xstc_sale AFTER INSERT OR DELETE OR UPDATE OF rq, jsr,"
+               " txm, ppgg, dw, sl, je ON xsfx FOR EACH ROW EXECUTE FUNCTION xstc_count_sale()"_s
+            << u"CREATE OR REPLACE FUNCTION xstc_mark_goods() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+               "BEGIN\n"
+               "  IF TG_OP = 'INSERT' THEN "_s +
+                   markArticle(u"NEW"_s) +
+                   u"; RETURN NEW; END IF;\n"
+                   "  IF TG_OP = 'DELETE' THEN "_s +
+                   markArticle(u"OLD"_s) +
+                   u"; RETURN OLD; END IF;\n"
+                   "  IF "_s +
+                   changed + u" THEN "_s + markArticle(u"OLD"_s) + u"; "_s +
+                   markArticle(u"NEW"_s) +
+                   u"; END IF;\n"
+                   "  RETURN NEW;\n"
+                   "END $$"_s
+            << u"CREATE OR REPLACE TRIGGER xstc_goods BEFORE INSERT OR DELETE OR UPDATE OF txm,"
+               " ppgg, dw, slt, jet ON sp FOR EACH ROW EXECUTE FUNCTION xstc_mark_goods()"_s;
+        return all;
+    }
+    all << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_added AFTER INSERT ON xsfx BEGIN "_s +
+               countRow(u"NEW"_s, u"+"_s) + u"; END"_s
+        << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_removed AFTER DELETE ON xsfx BEGIN "_s +
+               countRow(u"OLD"_s, u"-"_s) + u"; END"_s
+        << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_changed AFTER UPDATE OF rq, jsr, txm, ppgg,"
+           " dw, sl, je ON xsfx BEGIN "_s +
+               countRow(u"OLD"_s, u"-"_s) + u"; "_s + countRow(u"NEW"_s, u"+"_s) + u"; END"_s
+        << u"CREATE TRIGGER IF NOT EXISTS xstc_goods_added BEFORE INSERT ON sp BEGIN "_s +
+               markArticle(u"NEW"_s) + u"; END"_s
+        << u"CREATE TRIGGER IF NOT EXISTS xstc_goods_removed BEFORE DELETE ON sp BEGIN "_s +
+               markArticle(u"OLD"_s) + u"; END"_s
+        << u"CREATE TRIGGER IF NOT EXISTS xstc_goods_changed BEFORE UPDATE OF txm, ppgg, dw, slt,"
+           " jet ON sp WHEN "_s +
+               changed + u" BEGIN "_s + markArticle(u"OLD"_s) + u"; "_s + markArticle(u"NEW"_s) +
+               u"; END"_s;
+    return all;
 }
 
 QStringList filling()
@@ -143,12 +178,15 @@ QStringList filling()
 
 QString earnedStatement(const QString &where)
 {
-    QStringList values;
-    for (const QString &c : kCounts)
+    QStringList values, totals;
+    for (const QString &c : kCounts) {
         values << u"sum(f."_s + c + u") AS "_s + c;
+        // A server sums whole numbers into a wider type: back to 64 bits.
+        totals << u"CAST(sum(f."_s + c + u") AS BIGINT) AS "_s + c;
+    }
     const QString counted = u"SELECT f.jsr, "_s + values.join(u", "_s) + u" FROM xstc f"_s + where +
                             u" GROUP BY f.jsr"_s;
-    return u"SELECT f.jsr AS yuangong, "_s + values.join(u", "_s) + u" FROM ("_s + counted +
+    return u"SELECT f.jsr AS yuangong, "_s + totals.join(u", "_s) + u" FROM ("_s + counted +
            u" UNION ALL "_s + changedDifference(u"f.jsr"_s, where) +
            u") AS f GROUP BY f.jsr ORDER BY f.jsr COLLATE PINYIN"_s;
 }

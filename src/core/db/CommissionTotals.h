@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Engine.h"
 #include "core/db/Sql.h"
 
 #include <QString>
@@ -36,9 +37,10 @@ class QSqlDatabase;
 // those differences into the counts and empties the list.
 namespace commissiontotals {
 
-// The tables, their triggers and indexes, for a new file and an older one
-// alike (each statement is safe on a file that has what it makes).
-QStringList creation();
+// The tables and their triggers, for a new database and an older one alike
+// (each statement is safe on a database that has what it makes). The
+// triggers are the engine's own; the statements in them are the same.
+QStringList creation(engine::Kind kind);
 
 // Counts the whole sales ledger into empty totals: the upgrade of an older file.
 QStringList filling();

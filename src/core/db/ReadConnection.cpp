@@ -1,6 +1,6 @@
 #include "core/db/ReadConnection.h"
 
-#include "core/db/SqlFunctions.h"
+#include "core/db/Engine.h"
 
 #include <QSqlError>
 
@@ -21,7 +21,7 @@ ReadConnection::ReadConnection(const QString &connectionName)
             m_error = QStringLiteral("cannot open ") + db.databaseName();
         return;
     }
-    if (!registerSqlFunctions(db))
+    if (!engine::prepareConnection(db))
         m_error = QStringLiteral("cannot register the SQL functions");
 }
 

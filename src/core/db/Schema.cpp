@@ -2,6 +2,7 @@
 
 #include "core/admin/Permissions.h"
 #include "core/db/CommissionTotals.h"
+#include "core/db/Engine.h"
 #include "core/db/Sql.h"
 #include "core/db/SqlFunctions.h"
 #include "core/db/TextSearch.h"
@@ -126,18 +127,18 @@ std::vector<Table> makeTables()
     };
 }
 
-QString columnDdl(const Column &c)
+QString columnDdl(engine::Kind dialect, const Column &c)
 {
     const QString name = QString::fromLatin1(c.name);
     switch (c.kind) {
     case Kind::Counter:
-        return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        return engine::counterColumn(dialect, name);
     case Kind::Key:
     case Kind::Decimal:
-        return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+        return engine::integerColumn(dialect, name);
     case Kind::Text:
     case Kind::Date:
-        return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+        return engine::textColumn(dialect, name);
     }
     return name;
 }
@@ -181,22 +182,23 @@ QStringList documentListIndexes()
 // The duplicate checks compare without regard to case (an article by name,
 // code and unit; a supplier, customer or employee by the trimmed name): these
 // indexes answer them without reading the table.
-QString goodsIdentityIgnoringCase()
+QString goodsIdentityIgnoringCase(engine::Kind dialect)
 {
-    using textsearch::ignoringCaseKey;
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS sp_identity_nocase ON sp(") +
-           ignoringCaseKey(QStringLiteral("ppgg")) + QStringLiteral(", ") +
-           ignoringCaseKey(QStringLiteral("txm")) + QStringLiteral(", ") +
-           ignoringCaseKey(QStringLiteral("dw")) + QStringLiteral(")");
+    const auto key = [dialect](const char *c) {
+        return textsearch::ignoringCaseKey(QString::fromLatin1(c), dialect);
+    };
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS sp_identity_nocase ON sp(") + key("ppgg") +
+           QStringLiteral(", ") + key("txm") + QStringLiteral(", ") + key("dw") +
+           QStringLiteral(")");
 }
 
-QString nameIgnoringCase(const char *table, const char *column)
+QString nameIgnoringCase(engine::Kind dialect, const char *table, const char *column)
 {
     const QString t = QString::fromLatin1(table);
     const QString c = QString::fromLatin1(column);
     return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + t + u'_' + c +
            QStringLiteral("_nocase ON ") + t + u'(' +
-           textsearch::ignoringCaseKey(QStringLiteral("trim(") + c + u')') + u')';
+           textsearch::ignoringCaseKey(QStringLiteral("trim(") + c + u')', dialect) + u')';
 }
 
 // The inventory list's totals of a category (or of every article) read from
@@ -215,10 +217,10 @@ QStringList stockIndexes()
     return all;
 }
 
-QStringList duplicateCheckIndexes()
+QStringList duplicateCheckIndexes(engine::Kind dialect)
 {
-    return {goodsIdentityIgnoringCase(), nameIgnoringCase("ghs", "mc"),
-            nameIgnoringCase("kh", "mc"), nameIgnoringCase("yg", "xm")};
+    return {goodsIdentityIgnoringCase(dialect), nameIgnoringCase(dialect, "ghs", "mc"),
+            nameIgnoringCase(dialect, "kh", "mc"), nameIgnoringCase(dialect, "yg", "xm")};
 }
 
 
@@ -333,32 +335,20 @@ struct Upgrade {
     QStringList statements;
 };
 
-const std::vector<Upgrade> &upgrades()
+std::vector<Upgrade> upgrades(engine::Kind dialect)
 {
-    static const std::vector<Upgrade> steps = {
+    return {
         {2, {QString::fromLatin1(kGoodsByName), QStringLiteral("DROP INDEX IF EXISTS sp_lb"),
              QString::fromLatin1(kGoodsByCategory)}},
         {3, {QString::fromLatin1(kGoodsByCode)}},
         {4, documentListIndexes()},
-        {5, duplicateCheckIndexes()},
-        {6, textsearch::creation(goodsTextIndex())},
+        {5, duplicateCheckIndexes(dialect)},
+        {6, textsearch::creation(goodsTextIndex(), dialect)},
         {7, ledgerReportIndexes()},
         {8, owedDocumentIndexes()},
         {9, stockIndexes()},
-        {11, commissiontotals::creation() + commissiontotals::filling()},
+        {11, commissiontotals::creation(dialect) + commissiontotals::filling()},
     };
-    return steps;
-}
-
-// The version stamp of a file: SQLite keeps it in the file's header.
-int storedVersion(const QSqlDatabase &db)
-{
-    return sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
-}
-
-void storeVersion(const QSqlDatabase &db, int version)
-{
-    sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
 }  // namespace
@@ -408,25 +398,28 @@ const std::vector<Table> &tables()
 std::optional<QString> createOn(const QSqlDatabase &db)
 {
     try {
+        const engine::Kind dialect = engine::of(db);
         Transaction tx(db);
+        for (const QString &ddl : engine::programObjects(dialect))
+            sql::exec(db, ddl);
         for (const Table &t : tables()) {
             QStringList cols;
             for (const Column &c : t.columns)
-                cols << columnDdl(c);
+                cols << columnDdl(dialect, c);
             sql::exec(db, QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t.name) +
                               QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
                               QStringLiteral(")"));
         }
         for (const char *ddl : kIndexes)
             sql::exec(db, QString::fromLatin1(ddl));
-        for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes() +
-                                      textsearch::creation(goodsTextIndex()) +
+        for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes(dialect) +
+                                      textsearch::creation(goodsTextIndex(), dialect) +
                                       ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
-                                      commissiontotals::creation())
+                                      commissiontotals::creation(dialect))
             sql::exec(db, ddl);
         insertStarterRows(db);
-        sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
-        storeVersion(db, SchemaVersion);
+        for (const QString &stamp : engine::stampStatements(dialect, ApplicationId, SchemaVersion))
+            sql::exec(db, stamp);
         tx.commit();
     } catch (const DbError &e) {
         return e.message();
@@ -457,20 +450,63 @@ std::optional<QString> createDatabaseFile(const QString &filePath)
     return error;
 }
 
+namespace {
+
+// The shop made on a server connection just opened, or why not.
+std::optional<QString> createInEmpty(const QSqlDatabase &db)
+{
+    try {
+        if (isShopDatabase(db))
+            return QStringLiteral("the database holds a shop already; nothing was changed");
+        if (const int held = engine::ownRelations(db); held > 0)
+            return QStringLiteral("the database is not empty (%1 tables, views or sequences):"
+                                  " a shop is made only in an empty one; nothing was changed")
+                .arg(held);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return createOn(db);
+}
+
+}  // namespace
+
+std::optional<QString> createServerDatabase(const QString &conninfo)
+{
+    const QString name = QStringLiteral("create-") + QUuid::createUuid().toString();
+    std::optional<QString> error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid())
+            error = QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed");
+        else
+            error = engine::setConnectionString(db, conninfo);
+        if (!error && !db.open())
+            error = QStringLiteral("cannot connect: ") + db.lastError().text();
+        else if (!error && !engine::prepareConnection(db))
+            error = QStringLiteral("cannot prepare the connection: ") + db.lastError().text();
+        else if (!error)
+            error = createInEmpty(db);
+        sql::forgetStatements(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
 std::optional<QString> upgrade(const QSqlDatabase &db)
 {
     try {
-        const int from = storedVersion(db);
+        const int from = engine::storedVersion(db);
         if (from >= SchemaVersion)
             return std::nullopt;
         Transaction tx(db);
-        for (const Upgrade &step : upgrades()) {
+        for (const Upgrade &step : upgrades(engine::of(db))) {
             if (step.version <= from)
                 continue;
             for (const QString &statement : step.statements)
                 sql::exec(db, statement);
         }
-        storeVersion(db, SchemaVersion);
+        engine::storeVersion(db, SchemaVersion);
         tx.commit();
     } catch (const DbError &e) {
         return e.message();
@@ -481,7 +517,7 @@ std::optional<QString> upgrade(const QSqlDatabase &db)
 bool isShopDatabase(const QSqlDatabase &db)
 {
     try {
-        return sql::scalar(db, QStringLiteral("PRAGMA application_id")).toInt() == ApplicationId;
+        return engine::applicationId(db) == ApplicationId;
     } catch (const DbError &) {
         return false;
     }

@@ -71,6 +71,11 @@ std::optional<QString> createOn(const QSqlDatabase &db);
 // Writes a fresh shop database at filePath. Refuses to touch an existing file.
 std::optional<QString> createDatabaseFile(const QString &filePath);
 
+// Makes the shop in an empty database on a PostgreSQL server, reached by a
+// libpq connection string. Refuses a database that holds any table already
+// (a shop or anything else) and leaves it as it was.
+std::optional<QString> createServerDatabase(const QString &conninfo);
+
 // Brings a shop file of an older version up to SchemaVersion in one
 // transaction: all of it or nothing. The connection needs the program's SQL
 // functions. Returns an error text, or nothing on success (and for a file

@@ -382,16 +382,23 @@ private:
 class DriverStatement final : public Statement
 {
 public:
-    DriverStatement(QSqlQuery query, const QString &text, int bindCount)
-        : Statement(text, bindCount), m_query(std::move(query))
+    // `direct`: not prepared, the text is run as it is each time.
+    DriverStatement(QSqlQuery query, const QString &text, int bindCount, bool direct = false)
+        : Statement(text, bindCount), m_query(std::move(query)), m_direct(direct)
     {
     }
 
     bool run(const Values &binds, std::optional<QSqlError> &error) override
     {
-        for (const QVariant &v : binds)
-            m_query.addBindValue(v);
-        if (m_query.exec())
+        bool ran;
+        if (m_direct) {
+            ran = m_query.exec(text());
+        } else {
+            for (const QVariant &v : binds)
+                m_query.addBindValue(v);
+            ran = m_query.exec();
+        }
+        if (ran)
             return true;
         m_failed = true;
         error = m_query.lastError();
@@ -410,6 +417,7 @@ public:
 
 private:
     QSqlQuery m_query;
+    bool m_direct;
     bool m_failed = false;
 };
 
@@ -559,12 +567,15 @@ std::unique_ptr<Statement> take(const QSqlDatabase &db, const QString &text, int
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(text)) {
+    std::unique_ptr<Statement> made;
+    if (bindCount == 0 && !sqliteHandle(db)) {
+        // A server prepares only queries and writes of rows, not CREATE and
+        // the like: a statement without values is sent as it is.
+        made = std::make_unique<DriverStatement>(std::move(query), text, 0, true);
+    } else if (!query.prepare(text)) {
         error = query.lastError();
         return nullptr;
-    }
-    std::unique_ptr<Statement> made;
-    if (sqliteStatementOf(query))
+    } else if (sqliteStatementOf(query))
         made = std::make_unique<SqliteStatement>(std::move(query), text, bindCount, std::move(life));
     else
         made = std::make_unique<DriverStatement>(std::move(query), text, bindCount);

@@ -4,13 +4,18 @@
 
 namespace textsearch {
 
-QString equalsIgnoringCase(const QString &expression)
+QString equalsIgnoringCase(const QString &expression, engine::Kind kind)
 {
+    if (kind == engine::Kind::Postgres)
+        return ignoringCaseKey(expression, kind) +
+               QStringLiteral(" = lower(CAST(? AS text) COLLATE \"C\")");
     return expression + QStringLiteral(" = ? COLLATE NOCASE");
 }
 
-QString ignoringCaseKey(const QString &expression)
+QString ignoringCaseKey(const QString &expression, engine::Kind kind)
 {
+    if (kind == engine::Kind::Postgres)
+        return QStringLiteral("lower(") + expression + QStringLiteral(" COLLATE \"C\")");
     return expression + QStringLiteral(" COLLATE NOCASE");
 }
 
@@ -27,8 +32,25 @@ QString folded(const QStringList &columns, const QString &prefix)
 
 }  // namespace
 
-QStringList creation(const TextIndex &index)
+namespace {
+
+// The server's index: a trigram index of the folded columns (the column
+// texts compare by their bytes, so lower() folds A–Z only, as SQLite's does).
+QStringList creationOnServer(const TextIndex &index)
 {
+    QStringList keys;
+    for (const QString &c : index.columns)
+        keys << QStringLiteral("lower(") + c + QStringLiteral(") gin_trgm_ops");
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index.name + QStringLiteral(" ON ") +
+            index.table + QStringLiteral(" USING gin (") + keys.join(QStringLiteral(", ")) + u')'};
+}
+
+}  // namespace
+
+QStringList creation(const TextIndex &index, engine::Kind kind)
+{
+    if (kind == engine::Kind::Postgres)
+        return creationOnServer(index);
     const QString &n = index.name;
     const QString columns = index.columns.join(QStringLiteral(", "));
     // The index holds no copy of the texts (content=''), only the trigrams
@@ -82,23 +104,36 @@ namespace {
 // the index's query language, in double quotes with a quote in it doubled, so
 // that every other character stands for itself; folded as the index holds
 // the columns.
-QString rowsContaining(const TextIndex &index)
+QString rowsContaining(const TextIndex &index, engine::Kind kind)
 {
+    if (kind == engine::Kind::Postgres) {
+        // The text folded and made a LIKE pattern in which it stands for
+        // itself, matched against each folded column.
+        QStringList tests;
+        for (const QString &c : index.columns)
+            tests << QStringLiteral("lower(") + c + QStringLiteral(") LIKE typed.pattern");
+        return QStringLiteral("SELECT id FROM ") + index.table +
+               QStringLiteral(" CROSS JOIN (SELECT '%' || replace(replace(replace("
+                              "lower(CAST(? AS text) COLLATE \"C\"), '\\', '\\\\'), '%', '\\%'),"
+                              " '_', '\\_') || '%' AS pattern) AS typed WHERE ") +
+               tests.join(QStringLiteral(" OR "));
+    }
     return QStringLiteral("SELECT rowid FROM ") + index.name + QStringLiteral(" WHERE ") +
            index.name + QStringLiteral(" MATCH '\"' || replace(lower(?), '\"', '\"\"') || '\"'");
 }
 
 }  // namespace
 
-QString containsCondition(const TextIndex &index)
+QString containsCondition(const TextIndex &index, engine::Kind kind)
 {
-    return QStringLiteral("id IN (") + rowsContaining(index) + u')';
+    return QStringLiteral("id IN (") + rowsContaining(index, kind) + u')';
 }
 
 int countUpTo(const QSqlDatabase &db, const TextIndex &index, const QString &text, int limit)
 {
     return sql::scalar(db,
-                       QStringLiteral("SELECT count(*) FROM (") + rowsContaining(index) +
+                       QStringLiteral("SELECT count(*) FROM (") +
+                           rowsContaining(index, engine::of(db)) +
                            QStringLiteral(" LIMIT ?) AS found"),
                        {text, limit})
         .toInt();

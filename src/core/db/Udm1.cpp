@@ -1,10 +1,12 @@
 #include "core/db/Udm1.h"
 
 #include "core/db/DataChanges.h"
+#include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/SqlFunctions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -13,6 +15,13 @@
 
 TDM1::TDM1(const QString &dataDir)
     : m_dataDir(QDir(dataDir).absolutePath()),
+      m_connectionName(QStringLiteral("ADOC1-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TDM1::TDM1(const Server &server)
+    : m_dataDir(QCoreApplication::applicationDirPath()),
+      m_server(server.conninfo),
       m_connectionName(QStringLiteral("ADOC1-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
@@ -32,6 +41,8 @@ TDM1::~TDM1()
 
 QString TDM1::databasePath() const
 {
+    if (onServer())
+        return m_server;
     return QDir(m_dataDir).filePath(schema::databaseFileName());
 }
 
@@ -42,18 +53,48 @@ QString TDM1::missingDatabaseMessage()
 
 std::optional<QString> TDM1::openConnection()
 {
+    const QString driver = onServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(driver, m_connectionName);
+    if (db.isOpen())
+        return std::nullopt;
+    if (auto error = onServer() ? openServer(db) : openFile(db))
+        return error;
+    // Actions announce the tables they change from here on.
+    DataChanges::watch(db);
+    // A database of an older version gets what it lacks before anything reads it.
+    if (auto error = schema::upgrade(db)) {
+        db.close();
+        return QStringLiteral("cannot upgrade ") + databasePath() + QStringLiteral(": ") + *error;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TDM1::openServer(QSqlDatabase &db)
+{
+    if (!db.isValid())
+        return QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed");
+    if (auto error = engine::setConnectionString(db, m_server))
+        return error;
+    if (!db.open())
+        return db.lastError().text();
+    if (!engine::prepareConnection(db) || !schema::isShopDatabase(db)) {
+        sql::forgetStatements(db);
+        db.close();
+        return QStringLiteral("not a shop database: ") + m_server;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> TDM1::openFile(QSqlDatabase &db)
+{
     const QFileInfo file(databasePath());
     // SQLite would quietly make an empty file where none exists.
     if (!file.exists() || !file.isFile())
         return QStringLiteral("no shop database at ") + file.filePath();
     if (!file.isReadable())
         return QStringLiteral("shop database not readable: ") + file.filePath();
-
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? QSqlDatabase::database(m_connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    if (db.isOpen())
-        return std::nullopt;
     // Checked before anything opens it for writing: a file that is refused is
     // left exactly as it was (no log, no change to its header).
     if (auto refused = schema::checkShopFile(file.filePath()))
@@ -76,13 +117,6 @@ std::optional<QString> TDM1::openConnection()
     // largest size it ever reached.
     pragma.exec(QStringLiteral("PRAGMA journal_size_limit = 4194304"));
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    // Actions announce the tables they change from here on.
-    DataChanges::watch(db);
-    // A file of an older version gets what it lacks before anything reads it.
-    if (auto error = schema::upgrade(db)) {
-        db.close();
-        return QStringLiteral("cannot upgrade ") + file.filePath() + QStringLiteral(": ") + *error;
-    }
     return std::nullopt;
 }
 

@@ -27,6 +27,12 @@ class TDM1
 public:
     // The shop database QLXData1.db in dataDir (normally the program's directory).
     explicit TDM1(const QString &dataDir);
+    // A shop database on a PostgreSQL server, reached by a libpq connection
+    // string (see engine::setConnectionString).
+    struct Server {
+        QString conninfo;
+    };
+    explicit TDM1(const Server &server);
     ~TDM1();
     TDM1(const TDM1 &) = delete;
     TDM1 &operator=(const TDM1 &) = delete;
@@ -46,14 +52,19 @@ public:
     bool reloadShop();
 
     QString dataDir() const { return m_dataDir; }
+    // The shop file; for a shop on a server, its connection string.
     QString databasePath() const;
+    bool onServer() const { return !m_server.isEmpty(); }
 
     static QString missingDatabaseMessage();  // the fatal start-up message
 
 private:
     std::optional<QString> openConnection();
+    std::optional<QString> openFile(QSqlDatabase &db);
+    std::optional<QString> openServer(QSqlDatabase &db);
 
     QString m_dataDir;
+    QString m_server;  // the connection string of a shop on a server
     QString m_connectionName;
     ShopRecord m_shop;
 };

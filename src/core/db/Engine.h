@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QSqlDatabase;
+
+// The engines a shop database runs on, and every point where their SQL or
+// their ways differ. The embedded SQLite file is the shop's default; a
+// PostgreSQL server serves several counters at once. Statements are written
+// once in standard SQL with bound values; what cannot be written so for both
+// is made here, from the engine of the connection it runs on.
+namespace engine {
+
+enum class Kind {
+    Sqlite,    // Qt's QSQLITE driver: the shop file
+    Postgres,  // Qt's QPSQL driver: a shop database on a server
+};
+
+// The engine of a connection, told by its driver. A connection of any other
+// driver is taken for SQLite's (the statements are SQLite's otherwise).
+Kind of(const QSqlDatabase &db);
+inline bool onServer(const QSqlDatabase &db) { return of(db) == Kind::Postgres; }
+
+// ---- Columns ----------------------------------------------------------------------------
+// A table's counter: a key numbered in the order of entry, never used twice.
+QString counterColumn(Kind kind, const QString &name);
+// A whole number: a Decimal's scaled units, or a reference to a counter.
+// SQLite's INTEGER holds 64 bits; the server's needs to be named bigint.
+QString integerColumn(Kind kind, const QString &name);
+// A text (and a date, kept as "yyyy-mm-dd"). On the server a text compares
+// by its bytes, as SQLite's texts do, whatever the database's own locale:
+// equality, ORDER BY, LIKE and lower() (which then folds A–Z only) give what
+// SQLite gives.
+QString textColumn(Kind kind, const QString &name);
+
+// ---- The stamp and the version ------------------------------------------------------
+// SQLite keeps both in the file's header (PRAGMA application_id and
+// user_version); the server keeps them in a table of one row, shop_schema,
+// which no list of the shop's tables names.
+QString schemaTableName();
+
+// What stamps a database just made as a shop database of `applicationId` at
+// `version`.
+QStringList stampStatements(Kind kind, int applicationId, int version);
+// The stamp a connection carries, or nothing for a database without one.
+// Throws DbError when it cannot be read.
+std::optional<int> applicationId(const QSqlDatabase &db);
+// The version a shop database says it has; 0 for none. Throws DbError.
+int storedVersion(const QSqlDatabase &db);
+// Writes the version. Throws DbError.
+void storeVersion(const QSqlDatabase &db, int version);
+
+// ---- The program's SQL functions and collation ----------------------------------------
+// dmul(a, b) and the PINYIN collation (see SqlFunctions.h). On SQLite they
+// are C functions registered on every connection as it opens; on the server
+// they are objects of the database, made once with its schema by these
+// statements (with the trigram extension of the text index).
+QStringList programObjects(Kind kind);
+// The ICU locale of the server's PINYIN collation: Chinese in pinyin order,
+// texts normalized before they are compared, as the program's own collator
+// compares them.
+QString pinyinLocale();
+
+// Makes a connection just opened ready for the program's statements: on
+// SQLite the functions and the collation are registered. False when that
+// fails.
+bool prepareConnection(const QSqlDatabase &db);
+
+// ---- Opening a server connection -----------------------------------------------------
+// Sets up `db` (a QPSQL connection not yet open) from a libpq connection
+// string of keyword = value pairs ("host=/run/postgresql dbname=shop
+// user=till1", values in single quotes where they hold spaces). Returns why
+// it cannot, or nothing.
+std::optional<QString> setConnectionString(QSqlDatabase &db, const QString &conninfo);
+
+// ---- Emptiness ----------------------------------------------------------------------
+// How many tables, views and sequences of its own the database holds (the
+// catalogue's are not counted). Throws DbError.
+int ownRelations(const QSqlDatabase &db);
+
+}  // namespace engine
