@@ -1,7 +1,8 @@
 // Times the payables and receivables on a generated shop: opening the two
 // lists of documents with a balance (count, the sum of the balances, the
 // first page, as the list windows run them), opening the document chooser
-// of one partner, the chooser's look-up of a typed number (one per
+// of one partner (and of one without documents, from an empty page cache),
+// the chooser's look-up of a typed number (one per
 // keystroke), and applying a payment and deleting it again. Each is shown
 // beside its statements run bare, and the lists once more without the
 // index of documents with a balance (dropped in a transaction that is
@@ -31,6 +32,8 @@
 
 #include <cstdio>
 #include <random>
+
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 using settlements::Side;
@@ -168,6 +171,21 @@ int main(int argc, char **argv)
                     bare::compare(handle, runs, [&] { openChooser(all); }));
         bare::print(name + u" chooser opens (one partner)"_s,
                     bare::compare(handle, runs, [&] { openChooser(chooser); }));
+        // A partner without a document with a balance, each run with the
+        // connection's page cache emptied first: every page read comes from
+        // the file, as when the chooser is the first thing opened.
+        f.partner = d->side == Side::Payables ? u"厂商99"_s : u"客户99"_s;
+        const ListQuery none = settlements::owedList(*d, f);
+        const auto emptyCache = [&] { sql::exec(db, u"PRAGMA shrink_memory"_s); };
+        bare::print(name + u" chooser opens (a partner with none, cold)"_s,
+                    bare::compare(handle, runs, [&] { openChooser(none); }, emptyCache));
+        // What it read, which the machine's load does not change.
+        emptyCache();
+        int pages = 0, unused = 0;
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
+        openChooser(none);
+        sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 0);
+        std::printf("  (%d pages read from the file)\n", pages);
     }
 
     // A number typed into the payment window: one look-up per keystroke, of

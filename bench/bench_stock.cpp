@@ -1,5 +1,6 @@
 // Times the inventory list and its stock tools on a generated shop: the list
-// opened and painted with its totals, a category click and "全部类别", zeroing
+// opened and painted with its totals, a category click and "全部类别", a query
+// by stock opened and moved to its middle row, zeroing
 // a listed category of 50,000 articles, converting stock into another unit,
 // and assembling and splitting a kit of 20 parts. Each operation is shown
 // beside the statements it ran, run bare in SQLite, with their ratio, and the
@@ -159,6 +160,33 @@ int main(int argc, char **argv)
                     app.processEvents();
                 }));
     check(list.panelText(2) + u'|' + list.panelText(4) == all, "the totals after 全部类别");
+
+    // A query by stock alone (the goods query dialog's "库存" choice): the
+    // list opened on it, then moved to its middle row (every article passed
+    // on the way is tested for its stock).
+    for (const goods::Stock stock : {goods::Stock::Zero, goods::Stock::Negative}) {
+        goods::Conditions c;
+        c.stock = stock;
+        const goods::Filter f = goods::matching(c);
+        const QString what = stock == goods::Stock::Zero ? u"库存=0"_s : u"库存<0"_s;
+        bare::print(u"query "_s + what + u" opened"_s, bare::compare(handle, runs, [&] {
+                        list.showFilter(f);
+                        app.processEvents();
+                    }));
+        check(list.panelText(2) + u'|' + list.panelText(4) == totalsOf(db, f), "the totals of a query by stock");
+        const int rows = list.grid()->rowCount();
+        bare::print(u"  moved to its middle row ("_s + QString::number(rows) + u" rows)"_s,
+                    bare::compare(
+                        handle, runs,
+                        [&] {
+                            list.grid()->setCurrentRow(rows / 2);
+                            app.processEvents();
+                        },
+                        [&] {
+                            list.showFilter(f);
+                            app.processEvents();
+                        }));
+    }
 
     // Zeroing the listed big category: the stock is put back before each run.
     Q_EMIT list.TreeView1->itemClicked(list.TreeView1->nodeOf(bigCategory()), 0);

@@ -133,6 +133,8 @@ private Q_SLOTS:
     void quotesInNames();
     void listsAndFilters();
     void owedListsReadTheirIndex();
+    void partnerListsKeepTheirRowsInAMixedLedger_data() { addSides(); bothSides(); }
+    void partnerListsKeepTheirRowsInAMixedLedger();
     void upgradeAddsTheOwedIndexes();
 
     void incomeExpenseSaves_data();
@@ -581,6 +583,146 @@ void TestSettlements::owedListsReadTheirIndex()
         const ListQuery chosen = settlements::owedList(d, f);
         const QString filtered = queryPlan(db, chosen.statement(chosen.order()), chosen.binds());
         QVERIFY2(filtered.contains(index), qPrintable(filtered));
+
+        // The chooser of one partner: the ids from the index by partner, in
+        // their order, and only the documents of the page read; its count
+        // reads that index alone.
+        settlements::OwedFilter one;
+        one.partner = u"甲"_s;
+        const ListQuery chooser = settlements::owedList(d, one);
+        const QString byPartner = index + u"_partner"_s;
+        const QString stepped = queryPlan(db, chooser.statement(chooser.order()) + u" LIMIT 60 OFFSET 0"_s,
+                                          chooser.binds());
+        QVERIFY2(stepped.contains(u"COVERING INDEX "_s + byPartner) && !stepped.contains(u"SCAN"_s) &&
+                     !stepped.contains(u"TEMP B-TREE"_s),
+                 qPrintable(stepped));
+        const QString chosenCount =
+            queryPlan(db, u"SELECT count(*) FROM ("_s + chooser.base() + u") AS q"_s, chooser.binds());
+        QVERIFY2(chosenCount.contains(u"COVERING INDEX "_s + byPartner) &&
+                     !chosenCount.contains(u"PRIMARY KEY"_s),
+                 qPrintable(chosenCount));
+    }
+}
+
+// A ledger of headers of every kind, written straight into the header
+// table: partners whose names hold one another, a quote, "%" and "_";
+// approved and held; owing, settled and refunding; several days and
+// handlers; in no order of partner.
+struct MixedHeader {
+    qint64 id = 0;
+    QString dh, partner, jsr, rq, shbj;
+    qint64 qk = 0;
+};
+
+std::vector<MixedHeader> writeMixedLedger(const QSqlDatabase &db, const settlements::Descriptor &d)
+{
+    const QStringList partners{u"甲方"_s, u"乙方"_s, u"甲方乙"_s, u"O'Brien 五金"_s,
+                               u"50%折扣行"_s, u"a_b建材"_s, u"ab建材"_s, u"丙"_s};
+    const QStringList handlers{u"张三"_s, u"李四"_s};
+    std::vector<MixedHeader> out;
+    for (int i = 0; i < 90; ++i) {
+        MixedHeader h;
+        h.dh = u"DH%1"_s.arg((i * 37) % 90, 3, 10, QLatin1Char('0'));
+        h.partner = partners.at((i * 5 + i / 8) % partners.size());
+        h.jsr = handlers.at(i % 2);
+        h.rq = QDate(2024, 3, 1 + i % 20).toString(Qt::ISODate);
+        h.shbj = i % 7 == 3 ? settlements::unapprovedState() : settlements::approvedState();
+        h.qk = (i % 3 == 0 ? 0 : i % 3 == 1 ? 1000000 + i : -50000 - i);
+        h.id = sql::exec(db,
+                         u"INSERT INTO "_s + d.headerTable + u" (dh, rq, kdrq, "_s + d.partnerColumn +
+                             u", jsr, shbj, "_s + d.dueColumn + u", "_s + d.settledColumn +
+                             u", qk) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                         {h.dh, h.rq, h.rq, h.partner, h.jsr, h.shbj, qint64(2000000),
+                          qint64(2000000 - h.qk), h.qk})
+                   .lastInsertId()
+                   .toLongLong();
+        out.push_back(h);
+    }
+    return out;
+}
+
+void TestSettlements::partnerListsKeepTheirRowsInAMixedLedger()
+{
+    // The lists and the chooser of one partner find its documents through
+    // the ids of the index by partner: exactly the approved documents with a
+    // balance whose partner contains the text, every other condition still
+    // holding, in each order, page by page, with their count and sum.
+    QFETCH(Side, side);
+    FreshShop shop;
+    auto db = shop.db();
+    const auto &d = sideOf(side);
+    const std::vector<MixedHeader> ledger = writeMixedLedger(db, d);
+
+    struct Case {
+        const char *what;
+        settlements::OwedFilter f;
+    };
+    const auto partner = [](const QString &text) {
+        settlements::OwedFilter f;
+        f.partner = text;
+        return f;
+    };
+    std::vector<Case> cases = {
+        {"a name in others", partner(u"甲方"_s)},
+        {"a part of several", partner(u"方"_s)},
+        {"a quote", partner(u"'"_s)},
+        {"a percent sign", partner(u"%"_s)},
+        {"an underscore", partner(u"_"_s)},
+        {"nobody's", partner(u"无此人"_s)},
+    };
+    Case owed{"owed only", partner(u"方"_s)};
+    owed.f.balance = settlements::Balance::Owed;
+    Case refund{"refunds only", partner(u"建材"_s)};
+    refund.f.balance = settlements::Balance::Refund;
+    Case dated{"within dates, by handler and number", partner(u"甲"_s)};
+    dated.f.from = QDate(2024, 3, 4);
+    dated.f.to = QDate(2024, 3, 15);
+    dated.f.handler = u"李"_s;
+    dated.f.number = u"DH0"_s;
+    cases.insert(cases.end(), {owed, refund, dated});
+
+    for (const Case &c : cases) {
+        // What the list must hold, worked out here from the rows written.
+        std::vector<qint64> expected;
+        qint64 sum = 0;
+        for (const MixedHeader &h : ledger) {
+            const settlements::OwedFilter &f = c.f;
+            const bool dates = !f.from || (h.rq >= f.from->toString(Qt::ISODate) &&
+                                           h.rq <= f.to->toString(Qt::ISODate));
+            const bool balance = f.balance == settlements::Balance::Any ||
+                                 (f.balance == settlements::Balance::Owed ? h.qk > 0 : h.qk < 0);
+            if (h.shbj == settlements::approvedState() && h.qk != 0 && h.partner.contains(f.partner) &&
+                h.jsr.contains(f.handler) && h.dh.contains(f.number) && dates && balance) {
+                expected.push_back(h.id);
+                sum += h.qk;
+            }
+        }
+        const ListQuery list = settlements::owedList(d, c.f);
+        QVERIFY2(list.count(db) == qint64(expected.size()), c.what);
+        QVERIFY2(list.sums(db, {u"qk"_s}).at(0).toLongLong() == sum, c.what);
+
+        // Page by page in the list's own order (by entry), then going down,
+        // then by number as a title click sorts it.
+        const auto paged = [&](const ListOrder &order) {
+            std::vector<qint64> ids;
+            for (qint64 first = 0;; first += 4) {
+                const Snapshot page = list.page(db, order, first, 4);
+                for (int r = 0; r < page.rowCount(); ++r)
+                    ids.push_back(page.toLongLong(r, page.columnIndex(u"id"_s)));
+                if (page.rowCount() < 4)
+                    return ids;
+            }
+        };
+        QVERIFY2(paged(list.order()) == expected, c.what);
+        std::vector<qint64> down(expected.rbegin(), expected.rend());
+        QVERIFY2(paged(list.sortedBy(u"id"_s, true, false)) == down, c.what);
+        std::vector<qint64> byNumber = expected;
+        std::sort(byNumber.begin(), byNumber.end(), [&](qint64 a, qint64 b) {
+            return ledger[size_t(a - ledger.front().id)].dh < ledger[size_t(b - ledger.front().id)].dh;
+        });
+        QVERIFY2(paged(list.sortedBy(u"dh"_s, false, true)) == byNumber, c.what);
+        for (size_t i = 0; i < expected.size(); ++i)
+            QVERIFY2(list.positionOf(db, list.order(), expected[i]) == qint64(i), c.what);
     }
 }
 

@@ -120,6 +120,8 @@ private Q_SLOTS:
 
     void olderFileGetsTheStockIndexes();
     void totalsOfACategoryReadTheIndexAlone();
+    void olderFileGetsTheNameIndexWithoutStock();
+    void stockStaysOutOfTheIndexesInNameOrder();
 };
 
 // ---- Zeroing ----------------------------------------------------------------------
@@ -640,4 +642,99 @@ void TestStockTools::totalsOfACategoryReadTheIndexAlone()
 }
 
 QTEST_GUILESS_MAIN(TestStockTools)
+// The columns of an index, in its order, each with its collation when it
+// has one other than the plain one ("ppgg PINYIN").
+QStringList indexColumns(QSqlDatabase db, const QString &index)
+{
+    QStringList out;
+    sql::Query q = sql::exec(db, u"SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1"
+                                 " ORDER BY seqno"_s,
+                             {index});
+    while (q.next())
+        out << (q.text(1) == u"BINARY"_s ? q.text(0) : q.text(0) + u' ' + q.text(1));
+    return out;
+}
+
+// Every row's stock, then the ids in the goods list's order.
+QStringList stockAndNameOrder(QSqlDatabase db)
+{
+    QStringList out = allStock(db);
+    const Snapshot rows = Snapshot::fetch(db, goods::listStatement(goods::everything()));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out << rows.text(r, rows.columnIndex(u"id"_s));
+    return out;
+}
+
+void TestStockTools::olderFileGetsTheNameIndexWithoutStock()
+{
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(schema::databaseFileName());
+    QVERIFY(!schema::createDatabaseFile(file));
+    const QStringList names{u"扳手"_s, u"Bolt"_s, u"螺丝 M5"_s, u"扳手"_s, u"8号线"_s, u"埃"_s};
+    QStringList listedBefore;
+    {
+        // A file of version 9: the name index with the stock in it, and goods.
+        TDM1 dm(dir.path());
+        QVERIFY(!dm.open());
+        QSqlDatabase db = dm.ADOC1();
+        sql::exec(db, u"DROP INDEX sp_name"_s);
+        sql::exec(db, u"CREATE INDEX sp_name ON sp(ppgg COLLATE PINYIN, id, txm, lb, kcsl)"_s);
+        for (int i = 1; i <= names.size(); ++i) {
+            const bool below = i % 3 == 0;
+            addRow(db, i % 2 ? u"紧固件"_s : u"五金工具"_s, u"C%1"_s.arg(i), names.at(i - 1), u"个"_s,
+                   below ? "-2" : "5", "1.5", below ? "-3" : "7.5");
+        }
+        sql::exec(db, u"PRAGMA user_version = 9"_s);
+        listedBefore = stockAndNameOrder(db);
+    }
+    TDM1 dm(dir.path());
+    QVERIFY(!dm.open());
+    QSqlDatabase db = dm.ADOC1();
+    QCOMPARE(sql::scalar(db, u"PRAGMA user_version"_s).toInt(), schema::SchemaVersion);
+    const QStringList upgraded = indexColumns(db, u"sp_name"_s);
+    QCOMPARE(upgraded, (QStringList{u"ppgg PINYIN"_s, u"id"_s, u"txm"_s, u"lb"_s}));
+    QCOMPARE(sql::scalar(db, u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+
+    // The rows are all there, in the same order by name, walked from the index.
+    QCOMPARE(stockAndNameOrder(db), listedBefore);
+    const QString plan = queryPlan(db, goods::listStatement(goods::everything()));
+    QVERIFY2(plan.contains(u"sp_name"_s) && !plan.contains(u"TEMP B-TREE"_s), qPrintable(plan));
+
+    // A stock condition still lists exactly its rows, in name order.
+    goods::Conditions below;
+    below.stock = goods::Stock::Negative;
+    const Snapshot negative = Snapshot::fetch(db, goods::listStatement(goods::matching(below)));
+    QCOMPARE(negative.rowCount(), 2);
+    for (int r = 0; r < negative.rowCount(); ++r)
+        QVERIFY(negative.toLongLong(r, negative.columnIndex(u"kcsl"_s)) < 0);
+
+    // A fresh file has the same index as an upgraded one.
+    QTemporaryDir freshDir;
+    QVERIFY(!schema::createDatabaseFile(QDir(freshDir.path()).filePath(schema::databaseFileName())));
+    TDM1 fresh(freshDir.path());
+    QVERIFY(!fresh.open());
+    QCOMPARE(indexColumns(fresh.ADOC1(), u"sp_name"_s), upgraded);
+}
+
+void TestStockTools::stockStaysOutOfTheIndexesInNameOrder()
+{
+    // Every posting, conversion and zeroing writes kcsl and kcje: an index in
+    // the name or code order that held them would move an entry under the
+    // collation for each row written (the zeroing of a category in seconds).
+    // Only the category's own index carries the stock.
+    FreshShop shop;
+    QSqlDatabase db = shop.db();
+    sql::Query q = sql::exec(db, u"SELECT name FROM pragma_index_list('sp')"_s);
+    QStringList withStock;
+    while (q.next()) {
+        const QStringList columns = indexColumns(db, q.text(0));
+        const bool stock = columns.contains(u"kcsl"_s) || columns.contains(u"kcje"_s);
+        if (stock)
+            withStock << q.text(0);
+        if (columns.join(u' ').contains(u"PINYIN"_s))
+            QVERIFY2(!stock, qPrintable(q.text(0) + u": "_s + columns.join(u", "_s)));
+    }
+    QCOMPARE(withStock, QStringList{u"sp_lb_stock"_s});
+}
+
 #include "tst_stocktools.moc"

@@ -145,10 +145,18 @@ QString columnDdl(engine::Kind dialect, const Column &c)
 
 // The goods in the lists' order, by name (the PINYIN collation) and then by
 // entry: the goods list and the pickers walk it instead of sorting the whole
-// catalogue. It carries the columns their filters test (code, category,
-// stock), so a search reads only the index and fetches just the rows found.
+// catalogue. It carries the columns their text filters test (code, category),
+// so a search reads only the index and fetches just the rows found.
+//
+// It holds no stock. Every posting, conversion and zeroing writes kcsl, and a
+// written column of an index moves the row's entry: here that is a search
+// under the collation to the article's place by name, and the articles of one
+// category lie all over this index, a page of their own for nearly every
+// one. Zeroing a category of 50,000 articles spent seconds on this index
+// alone. The stock conditions read the row instead; their counts and sums
+// read sp_lb_stock.
 const char kGoodsByName[] =
-    "CREATE INDEX IF NOT EXISTS sp_name ON sp(ppgg COLLATE PINYIN, id, txm, lb, kcsl)";
+    "CREATE INDEX IF NOT EXISTS sp_name ON sp(ppgg COLLATE PINYIN, id, txm, lb)";
 // A category's goods in the same order, for a click on the category tree.
 const char kGoodsByCategory[] =
     "CREATE INDEX IF NOT EXISTS sp_lb_name ON sp(lb, ppgg COLLATE PINYIN)";
@@ -215,6 +223,13 @@ QStringList stockIndexes()
     for (const char *ddl : kStockIndexes)
         all << QString::fromLatin1(ddl);
     return all;
+}
+
+// The name index of a file made before it lost the stock column, made again
+// in its present form.
+QStringList goodsNameIndexWithoutStock()
+{
+    return {QStringLiteral("DROP INDEX IF EXISTS sp_name"), QString::fromLatin1(kGoodsByName)};
 }
 
 QStringList duplicateCheckIndexes(engine::Kind dialect)
@@ -347,6 +362,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {7, ledgerReportIndexes()},
         {8, owedDocumentIndexes()},
         {9, stockIndexes()},
+        {10, goodsNameIndexWithoutStock()},
         {11, commissiontotals::creation(dialect) + commissiontotals::filling()},
     };
 }

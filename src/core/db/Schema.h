@@ -50,6 +50,8 @@ constexpr int ApplicationId = 0x56424c52;  // "VBLR"
 //   7  the ledgers by article and by date with the columns their reports read
 //   8  the approved purchase and sales documents with a balance
 //   9  the goods by category with their stock (the inventory totals), the recipes by whole
+//  10  the goods index in name order without the stock
+//  11  the commissions counted by day and handler, with their triggers
 constexpr int SchemaVersion = 11;
 
 // The ledger indexes of version 7, and their names (a generator filling a

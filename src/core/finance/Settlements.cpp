@@ -243,6 +243,18 @@ ListQuery owedList(const Descriptor &d, const OwedFilter &f)
         where << u"qk > 0"_s;
     else if (f.balance == Balance::Refund)
         where << u"qk < 0"_s;
+    // A partner's documents once more, as the ids that the index by partner
+    // gives for the name, read from that index alone. The rows stay the same
+    // (the conditions above say as much), but a page in the order of entry
+    // steps through those ids and reads only the documents it shows, instead
+    // of walking every document with a balance and reading each one to test
+    // its partner (all of them for a partner with none). The count and the
+    // sums still read that index alone.
+    if (!f.partner.isEmpty()) {
+        where << u"id IN (SELECT id FROM "_s + d.headerTable + u" WHERE "_s +
+                     sql::containsCondition(d.partnerColumn) + u" AND "_s + kOwedCondition + u')';
+        binds.push_back(sql::containsPattern(f.partner));
+    }
     return ListQuery(u"SELECT * FROM "_s + d.headerTable + whereOf(where), binds, {});
 }
 

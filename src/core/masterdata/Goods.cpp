@@ -390,8 +390,10 @@ QString listStatement(const Filter &f)
     // Names in the order a click on their title sorts them (the PINYIN
     // collation), articles of the same name in the order of entry: the order
     // of the name index sp_name (of sp_lb_name within a category), so nothing
-    // is sorted. The name index also holds every column a filter tests, so a
-    // search walks the index alone and fetches only the articles it finds.
+    // is sorted. The name index also holds every column a text filter tests,
+    // so a search walks the index alone and fetches only the articles it
+    // finds; a stock condition reads each row it passes (the index holds no
+    // stock, which every posting writes).
     QString s = QStringLiteral("SELECT * FROM sp");
     if (!f.where.isEmpty())
         s += QStringLiteral(" WHERE ") + f.where;
