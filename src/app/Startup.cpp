@@ -6,6 +6,7 @@
 #include "windows/app/Uqd1.h"
 #include "core/db/Schema.h"
 #include "core/documents/Documents.h"
+#include "core/maintenance/ServerCopy.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLook.h"
 
@@ -119,10 +120,36 @@ int createServerDatabase(const QString &conninfo)
     return 0;
 }
 
+// Copies the shop file in `dir` onto the server, saying table by table how
+// far it is.
+int copyToServer(const QString &dir, const QString &conninfo)
+{
+    const QString file = QDir(dir).filePath(schema::databaseFileName());
+    servercopy::Copied copied;
+    const auto error = servercopy::copyShop(file, conninfo, &copied, [](const QString &table) {
+        std::printf("%s\n", qPrintable(table));
+        std::fflush(stdout);
+    });
+    if (error) {
+        std::fprintf(stderr, "%s\n", qPrintable(*error));
+        return 1;
+    }
+    std::printf("copied %lld rows of %d tables from %s; counts and sums agree\n",
+                static_cast<long long>(copied.rows), copied.tables,
+                qPrintable(QDir::toNativeSeparators(file)));
+    return 0;
+}
+
 }  // namespace
 
 int velboraMain(int argc, char **argv)
 {
+    for (int i = 1; i + 2 < argc; ++i)
+        if (qstrcmp(argv[i], "--copy-to-server") == 0) {
+            QCoreApplication core(argc, argv);
+            return copyToServer(QString::fromLocal8Bit(argv[i + 1]),
+                                QString::fromLocal8Bit(argv[i + 2]));
+        }
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--create-db") == 0) {
             QCoreApplication core(argc, argv);
@@ -161,6 +188,11 @@ int velboraMain(int argc, char **argv)
     parser.addOption(createOption);
     parser.addOption(serverOption);
     parser.addOption(createServerOption);
+    // Handled before the parser (it takes two values); listed for --help.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("copy-to-server"),
+        QStringLiteral("Copy the shop database in DIR onto an empty PostgreSQL database and end."),
+        QStringLiteral("DIR CONNINFO")));
     parser.process(app);
 
     StartOptions options;

@@ -2,11 +2,14 @@
 // the text comparisons made on a PostgreSQL server agree with the SQLite file
 // and with the program's own C++ (Decimal, NameOrder). The server's cases run
 // against the throwaway server CTest starts; without it they are skipped.
+#include "DocumentFixtures.h"
 #include "ServerDatabase.h"
 #include "TestSupport.h"
 
 #include "app/Startup.h"
 #include "core/db/CommissionTotals.h"
+#include "core/documents/Documents.h"
+#include "core/maintenance/ServerCopy.h"
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
@@ -104,6 +107,7 @@ private Q_SLOTS:
     void pinyinOrderIsTheTitleSort();
     void textComparisonsAgree();
     void commissionCountsAgree();
+    void shopFileIsCopiedToTheServer();
 
     // The command line and the program on the server.
     void createServerDbMakesTheShopOnce();
@@ -499,6 +503,75 @@ void EngineTest::commissionCountsAgree()
     }
     QCOMPARE(results[0], u"张三 0 0 0 0; O'Brien 0 0 0 0"_s);
     QCOMPARE(results[1], results[0]);
+}
+
+// A shop file moves onto an empty server database whole: every table's rows
+// with their numbers, texts with quotes, the documents' postings and the
+// commissions counted; new rows go on from the largest number. A second copy
+// is refused, and a row the server cannot take keeps nothing at all.
+void EngineTest::shopFileIsCopiedToTheServer()
+{
+    ServerDatabase server;
+    REQUIRE_SERVER(server);
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(schema::databaseFileName());
+    QVERIFY(!schema::createDatabaseFile(file));
+    {
+        TDM1 shop(dir.path());
+        QVERIFY(!shop.open());
+        const QSqlDatabase db = shop.ADOC1();
+        fixture::addGoods(db, u"A"_s, u"20 10 200"_s);
+        fixture::addGoods(db, u"B"_s, u"5 3.5 17.5"_s);
+        sql::exec(db, u"UPDATE sp SET bz = 'O''Neil扳手', slt = 5000, jet = 200 WHERE txm = 'A'"_s);
+        const auto &retail = documents::descriptor(documents::DocumentKind::Retail);
+        QCOMPARE(fixture::post(db, retail, u"XSD20240315001"_s, u"A 2 30 60"_s, u"甲 0 60"_s),
+                 QString());
+        QCOMPARE(fixture::post(db, retail, u"XSD20240315002"_s, u"B 1 8 8"_s, u"甲 0 8"_s), QString());
+        sql::exec(db, u"DELETE FROM sp WHERE txm = 'B'"_s);  // a gap in the numbers
+    }
+    servercopy::Copied copied;
+    QStringList heard;
+    QVERIFY2(!servercopy::copyShop(file, server.db(), &copied,
+                                   [&](const QString &t) { heard << t; }),
+             "copy");
+    QCOMPARE(copied.tables, int(schema::tables().size()));
+    QCOMPARE(heard.size(), copied.tables);
+    QVERIFY(copied.rows > 20);
+    const QSqlDatabase db = server.db();
+    QVERIFY(schema::isShopDatabase(db));
+    QCOMPARE(sql::scalar(db, u"SELECT bz FROM sp WHERE txm = 'A'"_s).toString(), u"O'Neil扳手"_s);
+    QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM xsfx"_s).toInt(), 2);
+    // The next goods row takes the number after the largest copied.
+    const qint64 largest = sql::scalar(db, u"SELECT max(id) FROM sp"_s).toLongLong();
+    sql::exec(db, u"INSERT INTO sp (lb, txm, ppgg, dw) VALUES ('五金工具', 'C', 'C', '个')"_s);
+    QCOMPARE(sql::scalar(db, u"SELECT id FROM sp WHERE txm = 'C'"_s).toLongLong(), largest + 1);
+    QCOMPARE(sql::scalar(db, u"SELECT sum(sltc) FROM xstc"_s).toLongLong(), 10000);
+
+    // Not twice.
+    QVERIFY(servercopy::copyShop(file, db).has_value());
+    QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM xsfx"_s).toInt(), 2);
+
+    // A text the server cannot hold (a NUL character) fails the copy whole.
+    {
+        TDM1 shop(dir.path());
+        QVERIFY(!shop.open());
+        sql::exec(shop.ADOC1(), u"UPDATE sp SET bz = ? WHERE txm = 'A'"_s,
+                  {QString(u"a\0b"_s)});
+    }
+    ServerDatabase empty;
+    QVERIFY(empty.available());
+    const auto failed = servercopy::copyShop(file, empty.db());
+    QVERIFY(failed.has_value());
+    QVERIFY2(failed->contains(u"nothing was kept"_s), qPrintable(*failed));
+    QCOMPARE(engine::ownRelations(empty.db()), 0);
+
+    // Not a shop file.
+    QFile text(QDir(dir.path()).filePath(u"notes.txt"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a shop");
+    text.close();
+    QVERIFY(servercopy::copyShop(text.fileName(), empty.db()).has_value());
+    QCOMPARE(engine::ownRelations(empty.db()), 0);
 }
 
 void EngineTest::createServerDbMakesTheShopOnce()

@@ -27,6 +27,10 @@ inline bool onServer(const QSqlDatabase &db) { return of(db) == Kind::Postgres; 
 // ---- Columns ----------------------------------------------------------------------------
 // A table's counter: a key numbered in the order of entry, never used twice.
 QString counterColumn(Kind kind, const QString &name);
+// After rows were written with their counters given (a shop copied in), what
+// makes the next new row of the table take the number after the largest.
+// SQLite's counter always does; the server's sequence must be told.
+QStringList counterCatchUp(Kind kind, const QString &table, const QString &column);
 // A whole number: a Decimal's scaled units, or a reference to a counter.
 // SQLite's INTEGER holds 64 bits; the server's needs to be named bigint.
 QString integerColumn(Kind kind, const QString &name);
@@ -75,6 +79,9 @@ bool prepareConnection(const QSqlDatabase &db);
 // user=till1", values in single quotes where they hold spaces). Returns why
 // it cannot, or nothing.
 std::optional<QString> setConnectionString(QSqlDatabase &db, const QString &conninfo);
+// Opens a QPSQL connection (added, not yet open) on the server of a
+// connection string and prepares it. Returns why it cannot, or nothing.
+std::optional<QString> openServer(QSqlDatabase &db, const QString &conninfo);
 
 // ---- Emptiness ----------------------------------------------------------------------
 // How many tables, views and sequences of its own the database holds (the

@@ -411,31 +411,36 @@ const std::vector<Table> &tables()
     return all;
 }
 
+void createWithin(const QSqlDatabase &db)
+{
+    const engine::Kind dialect = engine::of(db);
+    for (const QString &ddl : engine::programObjects(dialect))
+        sql::exec(db, ddl);
+    for (const Table &t : tables()) {
+        QStringList cols;
+        for (const Column &c : t.columns)
+            cols << columnDdl(dialect, c);
+        sql::exec(db, QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t.name) +
+                          QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+                          QStringLiteral(")"));
+    }
+    for (const char *ddl : kIndexes)
+        sql::exec(db, QString::fromLatin1(ddl));
+    for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes(dialect) +
+                                  textsearch::creation(goodsTextIndex(), dialect) +
+                                  ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
+                                  commissiontotals::creation(dialect))
+        sql::exec(db, ddl);
+    insertStarterRows(db);
+    for (const QString &stamp : engine::stampStatements(dialect, ApplicationId, SchemaVersion))
+        sql::exec(db, stamp);
+}
+
 std::optional<QString> createOn(const QSqlDatabase &db)
 {
     try {
-        const engine::Kind dialect = engine::of(db);
         Transaction tx(db);
-        for (const QString &ddl : engine::programObjects(dialect))
-            sql::exec(db, ddl);
-        for (const Table &t : tables()) {
-            QStringList cols;
-            for (const Column &c : t.columns)
-                cols << columnDdl(dialect, c);
-            sql::exec(db, QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t.name) +
-                              QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                              QStringLiteral(")"));
-        }
-        for (const char *ddl : kIndexes)
-            sql::exec(db, QString::fromLatin1(ddl));
-        for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes(dialect) +
-                                      textsearch::creation(goodsTextIndex(), dialect) +
-                                      ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
-                                      commissiontotals::creation(dialect))
-            sql::exec(db, ddl);
-        insertStarterRows(db);
-        for (const QString &stamp : engine::stampStatements(dialect, ApplicationId, SchemaVersion))
-            sql::exec(db, stamp);
+        createWithin(db);
         tx.commit();
     } catch (const DbError &e) {
         return e.message();
@@ -466,10 +471,7 @@ std::optional<QString> createDatabaseFile(const QString &filePath)
     return error;
 }
 
-namespace {
-
-// The shop made on a server connection just opened, or why not.
-std::optional<QString> createInEmpty(const QSqlDatabase &db)
+std::optional<QString> refuseUnlessEmpty(const QSqlDatabase &db)
 {
     try {
         if (isShopDatabase(db))
@@ -481,6 +483,16 @@ std::optional<QString> createInEmpty(const QSqlDatabase &db)
     } catch (const DbError &e) {
         return e.message();
     }
+    return std::nullopt;
+}
+
+namespace {
+
+// The shop made on a server connection just opened, or why not.
+std::optional<QString> createInEmpty(const QSqlDatabase &db)
+{
+    if (auto refused = refuseUnlessEmpty(db))
+        return refused;
     return createOn(db);
 }
 
@@ -492,15 +504,8 @@ std::optional<QString> createServerDatabase(const QString &conninfo)
     std::optional<QString> error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        if (!db.isValid())
-            error = QStringLiteral("the PostgreSQL driver of Qt (QPSQL) is not installed");
-        else
-            error = engine::setConnectionString(db, conninfo);
-        if (!error && !db.open())
-            error = QStringLiteral("cannot connect: ") + db.lastError().text();
-        else if (!error && !engine::prepareConnection(db))
-            error = QStringLiteral("cannot prepare the connection: ") + db.lastError().text();
-        else if (!error)
+        error = engine::openServer(db, conninfo);
+        if (!error)
             error = createInEmpty(db);
         sql::forgetStatements(db);
         db.close();

@@ -69,6 +69,9 @@ inline QString defaultAdministratorPassword() { return QStringLiteral("888"); }
 // Creates tables, indexes and initial content on an open, empty connection, in
 // one transaction. Returns an error text, or nothing on success.
 std::optional<QString> createOn(const QSqlDatabase &db);
+// The same inside the caller's transaction (a copy into a new database makes
+// the schema and moves the rows in one). Throws DbError.
+void createWithin(const QSqlDatabase &db);
 
 // Writes a fresh shop database at filePath. Refuses to touch an existing file.
 std::optional<QString> createDatabaseFile(const QString &filePath);
@@ -77,6 +80,9 @@ std::optional<QString> createDatabaseFile(const QString &filePath);
 // libpq connection string. Refuses a database that holds any table already
 // (a shop or anything else) and leaves it as it was.
 std::optional<QString> createServerDatabase(const QString &conninfo);
+// Why a shop cannot be made in the database of this connection (it holds a
+// shop or anything else already), or nothing when it is empty.
+std::optional<QString> refuseUnlessEmpty(const QSqlDatabase &db);
 
 // Brings a shop file of an older version up to SchemaVersion in one
 // transaction: all of it or nothing. The connection needs the program's SQL
