@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
+#include <QSettings>
 #include <QThread>
 
 #include <cstdio>
@@ -46,6 +47,11 @@ void pause(int ms)
 }
 
 }  // namespace
+
+QString settingsFileName()
+{
+    return QStringLiteral("velbora.ini");
+}
 
 int runProgram(const StartOptions &options)
 {
@@ -118,6 +124,13 @@ int createServerDatabase(const QString &conninfo)
     }
     std::printf("the shop database was made on the server\n");
     return 0;
+}
+
+// The connection string of the setting file in `dir`, or empty.
+QString serverSetting(const QString &dir)
+{
+    const QSettings settings(QDir(dir).filePath(settingsFileName()), QSettings::IniFormat);
+    return settings.value(QStringLiteral("server")).toString().trimmed();
 }
 
 // Copies the shop file in `dir` onto the server, saying table by table how
@@ -196,8 +209,12 @@ int velboraMain(int argc, char **argv)
     parser.process(app);
 
     StartOptions options;
-    options.server = parser.value(serverOption);
     options.dataDir = parser.isSet(dataOption) ? parser.value(dataOption)
                                                : QCoreApplication::applicationDirPath();
+    // A server named on the command line holds for this run; otherwise the
+    // connection setting beside the shop file, where an empty one (or none)
+    // means the file.
+    options.server = parser.isSet(serverOption) ? parser.value(serverOption)
+                                                : serverSetting(options.dataDir);
     return runProgram(options);
 }

@@ -22,8 +22,15 @@ struct StartOptions {
 // Returns the program's exit code.
 int runProgram(const StartOptions &options);
 
+// The connection setting beside the shop file (in the program's directory, or
+// in --data DIR): an INI file whose key `server` holds the connection string
+// of a shop on a PostgreSQL server; empty or missing means the file.
+QString settingsFileName();
+
 // The command line: `--data DIR` runs on the database in DIR; `--create-db DIR`
 // writes a fresh shop database there and ends; `--server CONNINFO` runs on a
-// shop database on a PostgreSQL server; `--create-server-db CONNINFO` makes the
-// shop in an empty server database and ends.
+// shop database on a PostgreSQL server for this run (without it, the setting
+// file's `server` decides); `--create-server-db CONNINFO` makes the shop in an
+// empty server database and ends; `--copy-to-server DIR CONNINFO` copies the
+// shop file in DIR onto an empty server database and ends.
 int velboraMain(int argc, char **argv);
