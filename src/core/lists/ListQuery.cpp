@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
+#include <numeric>
 
 namespace listsql {
 
@@ -56,6 +58,12 @@ sql::Binds plus(sql::Binds binds, const sql::Binds &more)
 
 }  // namespace
 
+// The result read whole, once, shared by the copies of a list.
+struct ListQuery::Kept {
+    std::mutex mutex;
+    std::shared_ptr<const Snapshot> rows;
+};
+
 ListQuery::ListQuery(QString base, sql::Binds binds, ListOrder order, QString key)
     : m_base(std::move(base)), m_binds(std::move(binds)), m_key(std::move(key))
 {
@@ -103,8 +111,50 @@ QString ListQuery::statement(const ListOrder &order) const
            listsql::orderBy(complete(order));
 }
 
+void ListQuery::keepWhole()
+{
+    m_kept = std::make_shared<Kept>();
+}
+
+void ListQuery::forget() const
+{
+    if (!m_kept)
+        return;
+    const std::lock_guard<std::mutex> lock(m_kept->mutex);
+    m_kept->rows.reset();
+}
+
+const Snapshot *ListQuery::whole(const QSqlDatabase &db) const
+{
+    if (!m_kept)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(m_kept->mutex);
+    if (!m_kept->rows)
+        m_kept->rows = std::make_shared<const Snapshot>(Snapshot::fetch(db, statement(m_order), m_binds));
+    return m_kept->rows.get();
+}
+
+std::optional<Snapshot> ListQuery::totalsFor(const QSqlDatabase &db, const QStringList &columns) const
+{
+    if (!m_totals)
+        return std::nullopt;
+    for (const QString &c : columns)
+        if (!m_totals->columns.contains(c))
+            return std::nullopt;
+    Snapshot s = Snapshot::fetch(db, m_totals->statement, m_totals->binds);
+    const int unsure = s.columnCount() - 1;
+    if (s.rowCount() != 1 || unsure <= int(m_totals->columns.size()) || s.toLongLong(0, unsure) != 0)
+        return std::nullopt;
+    return s;
+}
+
 qint64 ListQuery::count(const QSqlDatabase &db) const
 {
+    if (m_totals && m_totals->counts)
+        if (const std::optional<Snapshot> t = totalsFor(db, {}))
+            return t->toLongLong(0, 0);
+    if (const Snapshot *rows = whole(db))
+        return rows->rowCount();
     const Snapshot s = Snapshot::fetch(db, QStringLiteral("SELECT COUNT(*)") + from(), m_binds);
     return s.rowCount() > 0 ? s.toLongLong(0, 0) : 0;
 }
@@ -118,6 +168,35 @@ std::vector<QVariant> ListQuery::sums(const QSqlDatabase &db, const QStringList 
         checkColumn(c);
         terms << QStringLiteral("coalesce(sum(") + c + QStringLiteral("), 0)");
     }
+    if (const std::optional<Snapshot> t = totalsFor(db, columns)) {
+        std::vector<QVariant> out;
+        for (const QString &c : columns)
+            out.push_back(qlonglong(t->toLongLong(0, int(m_totals->columns.indexOf(c)) + 1)));
+        return out;
+    }
+    if (const Snapshot *rows = whole(db)) {
+        // Added up here, as whole numbers; anything else (or a sum that
+        // leaves 64 bits) is left to the database, which says what it says.
+        std::vector<QVariant> out;
+        for (const QString &c : columns) {
+            const int k = rows->columnIndex(c);
+            qint64 sum = 0;
+            bool exact = k >= 0;
+            for (int r = 0; exact && r < rows->rowCount(); ++r) {
+                if (rows->isNull(r, k))
+                    continue;
+                exact = rows->typeId(r, k) == QMetaType::LongLong &&
+                        !__builtin_add_overflow(sum, rows->toLongLong(r, k), &sum);
+            }
+            if (!exact) {
+                out.clear();
+                break;
+            }
+            out.push_back(qlonglong(sum));
+        }
+        if (!out.empty())
+            return out;
+    }
     const Snapshot s =
         Snapshot::fetch(db, QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + from(),
                         m_binds);
@@ -130,6 +209,15 @@ std::vector<QVariant> ListQuery::sums(const QSqlDatabase &db, const QStringList 
 Snapshot ListQuery::page(const QSqlDatabase &db, const ListOrder &order, qint64 first,
                          int limit) const
 {
+    if (m_kept && complete(order) == m_order) {
+        Snapshot rows = *whole(db);
+        const qint64 from = std::clamp<qint64>(first, 0, rows.rowCount());
+        const int taken = int(std::clamp<qint64>(limit, 0, rows.rowCount() - from));
+        std::vector<int> slice(static_cast<size_t>(taken));
+        std::iota(slice.begin(), slice.end(), int(from));
+        rows.permute(slice);
+        return rows;
+    }
     return Snapshot::fetch(db, statement(order) + u' ' + listsql::pageClause(),
                            plus(m_binds, {qlonglong(std::max(limit, 0)), qlonglong(std::max<qint64>(first, 0))}));
 }
@@ -140,6 +228,17 @@ qint64 ListQuery::positionOf(const QSqlDatabase &db, const ListOrder &wanted,
     if (!key.isValid() || key.isNull())
         return -1;
     const ListOrder order = complete(wanted);
+    if (m_kept && order == m_order) {
+        const Snapshot &rows = *whole(db);
+        const int k = rows.columnIndex(m_key);
+        bool whole = false;
+        const qint64 id = key.toLongLong(&whole);
+        for (int r = 0; k >= 0 && r < rows.rowCount(); ++r)
+            if (whole && rows.typeId(r, k) == QMetaType::LongLong ? rows.toLongLong(r, k) == id
+                                                                   : rows.value(r, k) == key)
+                return r;
+        return -1;
+    }
     QStringList columns;
     for (const OrderTerm &t : order)
         columns << t.column;
@@ -244,6 +343,15 @@ QVariant ListQuery::firstKeyWhere(const QSqlDatabase &db, const ListOrder &order
 
 std::vector<qint64> ListQuery::keys(const QSqlDatabase &db, const ListOrder &order) const
 {
+    if (m_kept && complete(order) == m_order) {
+        const Snapshot &rows = *whole(db);
+        const int k = rows.columnIndex(m_key);
+        std::vector<qint64> out;
+        out.reserve(size_t(rows.rowCount()));
+        for (int r = 0; k >= 0 && r < rows.rowCount(); ++r)
+            out.push_back(rows.toLongLong(r, k));
+        return out;
+    }
     const Snapshot s = Snapshot::fetch(db,
                                        QStringLiteral("SELECT ") + m_key + from() +
                                            QStringLiteral(" ORDER BY ") +

@@ -1,6 +1,7 @@
 #include "core/reports/Ledgers.h"
 
 #include "core/db/Dates.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 
@@ -119,7 +120,23 @@ ListQuery dayList(const LedgerDescriptor &d, const QDate &day)
 
 ListQuery detailList(const LedgerDescriptor &d, const Filter &f)
 {
-    return rowsOf(d, whereOf(d, f));
+    ListQuery q = rowsOf(d, whereOf(d, f));
+    // With no text typed the count and the sums are the ledger's totals of
+    // the days and the sign asked for.
+    if (f.partner.isEmpty() && f.handler.isEmpty() && f.code.isEmpty() && f.name.isEmpty() &&
+        f.number.isEmpty()) {
+        const bool ranged = f.from && f.to;
+        const auto sign = f.sign == Sign::Positive   ? ledgertotals::Sign::Positive
+                          : f.sign == Sign::Negative ? ledgertotals::Sign::Negative
+                                                     : ledgertotals::Sign::All;
+        sql::Binds binds{d.table};
+        if (ranged) {
+            binds.push_back(dates::toDbText(*f.from));
+            binds.push_back(dates::toDbText(*f.to));
+        }
+        q.setTotals({ledgertotals::totalsStatement(sign, ranged), binds, d.detailSums, true});
+    }
+    return q;
 }
 
 ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
@@ -137,7 +154,11 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
         select += groupColumn + u", "_s;
     select += u"txm, ppgg, dw"_s;
     const QString orderColumn = groupColumn.isEmpty() ? u"txm"_s : u"fenzu"_s;
-    return ListQuery(select, w.binds, {{orderColumn, false, false}});
+    // A year's rows make a million groups and more: grouped once, and the
+    // count, the sums and the pages read from the groups.
+    ListQuery q(select, w.binds, {{orderColumn, false, false}});
+    q.keepWhole();
+    return q;
 }
 
 ListQuery drillDownList(const LedgerDescriptor &d, const DrillDown &r)
