@@ -211,6 +211,16 @@ void TestLedgerTotals::olderFileIsSummedWhenUpgraded()
 void TestLedgerTotals::groupedListReadsItsGroupsOnce()
 {
     const QSqlDatabase db = m_shop->db();
+    // Codes and partners that order by their bytes: case, a prefix, Chinese,
+    // an accent, the empty text, and an apostrophe.
+    for (const QString &text : {u"b"_s, u"B"_s, u"T1"_s, u"T1é"_s, u"扳手"_s, u""_s, u"O'Brien"_s})
+        for (const QString &t : {u"xsfx"_s, u"rkfx"_s}) {
+            const QString partner = t == u"xsfx"_s ? u"kh"_s : u"lx"_s;
+            sql::exec(db,
+                      u"INSERT INTO "_s + t + u" (dh, rq, "_s + partner +
+                          u", jsr, txm, ppgg, dw, sl, jg, je) VALUES ('X', '2024-03-05', ?, ?, ?, '商品0', '个', 10000, 0, 3)"_s,
+                      {text, text, text});
+        }
     for (Ledger l : {Ledger::Sales, Ledger::Movements}) {
         const LedgerDescriptor &d = descriptor(l);
         for (Grouping g : {Grouping::None, Grouping::Partner, Grouping::Handler}) {
@@ -243,6 +253,22 @@ void TestLedgerTotals::groupedListReadsItsGroupsOnce()
             const ListOrder byAmount = q.sortedBy(u"zje"_s, true, false);
             QCOMPARE(q.keys(db, byAmount), p.keys(db, byAmount));
         }
+    }
+
+    // A value that is not a whole number is left to the statement.
+    {
+        const LedgerDescriptor &d = descriptor(Ledger::Purchases);
+        sql::exec(db, u"UPDATE cgfx SET sl = 1.5 WHERE id = 3"_s);
+        const ListQuery q = groupedList(d, Filter{}, Grouping::Handler);
+        const ListQuery p = plain(q);
+        QCOMPARE(q.count(db), p.count(db));
+        QCOMPARE(q.sums(db, d.groupSums), p.sums(db, d.groupSums));
+        const Snapshot a = q.page(db, q.order(), 0, 500);
+        const Snapshot b = p.page(db, p.order(), 0, 500);
+        QCOMPARE(a.rowCount(), b.rowCount());
+        for (int r = 0; r < a.rowCount(); ++r)
+            for (int c = 0; c < a.columnCount(); ++c)
+                QCOMPARE(a.value(r, c), b.value(r, c));
     }
 
     // Rows written after the groups were read: a copy still shows what was

@@ -60,6 +60,7 @@ sql::Binds plus(sql::Binds binds, const sql::Binds &more)
 
 // The result read whole, once, shared by the copies of a list.
 struct ListQuery::Kept {
+    WholeReader reader;
     std::mutex mutex;
     std::shared_ptr<const Snapshot> rows;
 };
@@ -111,9 +112,10 @@ QString ListQuery::statement(const ListOrder &order) const
            listsql::orderBy(complete(order));
 }
 
-void ListQuery::keepWhole()
+void ListQuery::keepWhole(WholeReader reader)
 {
     m_kept = std::make_shared<Kept>();
+    m_kept->reader = std::move(reader);
 }
 
 void ListQuery::forget() const
@@ -129,6 +131,9 @@ const Snapshot *ListQuery::whole(const QSqlDatabase &db) const
     if (!m_kept)
         return nullptr;
     const std::lock_guard<std::mutex> lock(m_kept->mutex);
+    if (!m_kept->rows && m_kept->reader)
+        if (std::optional<Snapshot> made = m_kept->reader(db))
+            m_kept->rows = std::make_shared<const Snapshot>(std::move(*made));
     if (!m_kept->rows)
         m_kept->rows = std::make_shared<const Snapshot>(Snapshot::fetch(db, statement(m_order), m_binds));
     return m_kept->rows.get();

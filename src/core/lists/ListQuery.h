@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,7 +90,10 @@ public:
     // would otherwise run again. What is kept is the result (the groups),
     // never the rows grouped. Copies share it; forget() drops it, so that the
     // next read runs the statement anew.
-    void keepWhole();
+    // A reader may make the result its own way (in the list's own order,
+    // with its columns), or give nothing to leave it to the statement.
+    using WholeReader = std::function<std::optional<Snapshot>(const QSqlDatabase &)>;
+    void keepWhole(WholeReader reader = {});
     bool keepsWhole() const { return m_kept != nullptr; }
     void forget() const;
 
