@@ -252,6 +252,20 @@ void TestLedgerTotals::groupedListReadsItsGroupsOnce()
             // Another order is the statement's own business.
             const ListOrder byAmount = q.sortedBy(u"zje"_s, true, false);
             QCOMPARE(q.keys(db, byAmount), p.keys(db, byAmount));
+            // A title sort: keys sorted in the window, rows read by key.
+            for (int column : {0, 1}) {
+                GridRows kept, run;
+                for (GridRows *grid : {&kept, &run}) {
+                    grid->setColumns({{u"zje"_s, u"金额"_s}, {u"ppgg"_s, u"名称"_s}});
+                    grid->openQuery(db, grid == &kept ? q : p);
+                    grid->sort(column, GridRows::Order::Descending);
+                }
+                QCOMPARE(kept.rowCount(), run.rowCount());
+                for (int r = 0; r < run.rowCount(); ++r)
+                    for (const QString &field : {u"id"_s, u"fenzu"_s, u"txm"_s, u"zsl"_s, u"zje"_s})
+                        QCOMPARE(kept.value(r, field), run.value(r, field));
+                QCOMPARE(q.rowsOfKeys(db, keys.data() + 2, 3).value(2, u"id"_s).toLongLong(), keys[4]);
+            }
         }
     }
 

@@ -63,6 +63,9 @@ struct ListQuery::Kept {
     WholeReader reader;
     std::mutex mutex;
     std::shared_ptr<const Snapshot> rows;
+    // Each kept row's key and place, by key: made when rows are first asked
+    // for by their keys (a title sort).
+    std::shared_ptr<const std::vector<std::pair<qint64, int>>> byKey;
 };
 
 ListQuery::ListQuery(QString base, sql::Binds binds, ListOrder order, QString key)
@@ -124,6 +127,7 @@ void ListQuery::forget() const
         return;
     const std::lock_guard<std::mutex> lock(m_kept->mutex);
     m_kept->rows.reset();
+    m_kept->byKey.reset();
 }
 
 const Snapshot *ListQuery::whole(const QSqlDatabase &db) const
@@ -371,6 +375,33 @@ std::vector<qint64> ListQuery::keys(const QSqlDatabase &db, const ListOrder &ord
 
 Snapshot ListQuery::rowsOfKeys(const QSqlDatabase &db, const qint64 *keys, size_t count) const
 {
+    if (const Snapshot *kept = whole(db)) {
+        std::shared_ptr<const std::vector<std::pair<qint64, int>>> byKey;
+        {
+            const std::lock_guard<std::mutex> lock(m_kept->mutex);
+            if (!m_kept->byKey) {
+                const int k = kept->columnIndex(m_key);
+                auto made = std::make_shared<std::vector<std::pair<qint64, int>>>();
+                made->reserve(size_t(kept->rowCount()));
+                for (int r = 0; k >= 0 && r < kept->rowCount(); ++r)
+                    made->emplace_back(kept->toLongLong(r, k), r);
+                std::sort(made->begin(), made->end());
+                m_kept->byKey = std::move(made);
+            }
+            byKey = m_kept->byKey;
+        }
+        std::vector<int> order;
+        order.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const auto at = std::lower_bound(byKey->begin(), byKey->end(),
+                                             std::pair<qint64, int>(keys[i], -1));
+            if (at != byKey->end() && at->first == keys[i])
+                order.push_back(at->second);
+        }
+        Snapshot rows = *kept;
+        rows.permute(order);
+        return rows;
+    }
     if (count == 0)
         return Snapshot::fetch(db, QStringLiteral("SELECT *") + from() + QStringLiteral(" WHERE 1 = 0"),
                                m_binds);
@@ -406,6 +437,19 @@ Snapshot ListQuery::rowsOfKeys(const QSqlDatabase &db, const qint64 *keys, size_
 Snapshot ListQuery::keysAndValues(const QSqlDatabase &db, const QString &column) const
 {
     checkColumn(column);
+    if (const Snapshot *kept = whole(db)) {
+        const int k = kept->columnIndex(m_key);
+        const int c = kept->columnIndex(column);
+        if (k >= 0 && c >= 0) {
+            std::vector<QVariant> cells;
+            cells.reserve(size_t(kept->rowCount()) * 2);
+            for (int r = 0; r < kept->rowCount(); ++r) {
+                cells.push_back(kept->value(r, k));
+                cells.push_back(kept->value(r, c));
+            }
+            return Snapshot({m_key, column}, std::move(cells));
+        }
+    }
     return Snapshot::fetch(db, QStringLiteral("SELECT ") + m_key + QStringLiteral(", ") + column + from(),
                            m_binds);
 }
