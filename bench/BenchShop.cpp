@@ -1,6 +1,7 @@
 #include "BenchShop.h"
 
 #include "core/db/CommissionTotals.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Dates.h"
 #include "core/db/Schema.h"
 #include "core/db/SqlFunctions.h"
@@ -502,6 +503,9 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
         for (const char *trigger : {"xstc_sale_added", "xstc_sale_removed", "xstc_sale_changed",
                                     "xstc_goods_added", "xstc_goods_removed", "xstc_goods_changed"})
             run(handle, (u"DROP TRIGGER "_s + QLatin1String(trigger)).toUtf8().constData());
+        // And the ledgers' totals by day summed once at the end.
+        for (const QString &trigger : ledgertotals::sqliteTriggerNames())
+            run(handle, (u"DROP TRIGGER "_s + trigger).toUtf8().constData());
         run(handle, "BEGIN");
         makePartners(handle);
         {
@@ -521,6 +525,10 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
         std::fprintf(stderr, "  the commissions counted (%lld s)\n",
                      static_cast<long long>(t.elapsed() / 1000));
         for (const QString &ddl : commissiontotals::filling() + commissiontotals::creation(engine::Kind::Sqlite))
+            run(handle, ddl.toUtf8().constData());
+        std::fprintf(stderr, "  the ledgers summed by day (%lld s)\n",
+                     static_cast<long long>(t.elapsed() / 1000));
+        for (const QString &ddl : ledgertotals::filling() + ledgertotals::creation(engine::Kind::Sqlite))
             run(handle, ddl.toUtf8().constData());
         db.close();
     }

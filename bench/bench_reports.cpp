@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -81,10 +83,14 @@ int main(int argc, char **argv)
         return 1;
     }
     TDM1 dm(dir);
+    QElapsedTimer opening;
+    opening.start();
     if (auto error = dm.open()) {
         std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(*error));
         return 1;
     }
+    // An older shop is upgraded as it opens (the ledgers' totals are summed then).
+    std::printf("opened in %.1f s\n", double(opening.elapsed()) / 1000);
     std::printf("shop: %lld articles, %lld headers, ledgers %lld sales, %lld purchases, %lld movements"
                 " (%s, %s)\n",
                 static_cast<long long>(options.articles), static_cast<long long>(options.headers),
@@ -114,11 +120,13 @@ int main(int argc, char **argv)
             const char *name = g == Grouping::None      ? " statistics over a year, not grouped"
                                : g == Grouping::Partner ? " statistics over a year, per partner"
                                                         : " statistics over a year, per handler";
-            const ListQuery q = groupedList(d, year, g);
-            ms = medianMs(runs, [&] { s = show(db, q, d.groupSums); });
+            // Made anew in every run, as a window does for each query: a
+            // list that keeps its groups would otherwise answer the second
+            // run from the first one's.
+            ms = medianMs(runs, [&] { s = show(db, groupedList(d, year, g), d.groupSums); });
             report((t + name), ms, 500, s);
             if (g == Grouping::Partner)
-                stats = q;
+                stats = groupedList(d, year, g);
         }
         // The drill-down from the first row of the statistics per partner.
         const Snapshot first = stats.page(db, stats.order(), 0, 1);
@@ -135,5 +143,8 @@ int main(int argc, char **argv)
         ms = medianMs(runs, [&] { s = show(db, drillDownList(d, r), d.detailSums); });
         report((t + " drill-down, no group, no range"), ms, 50, s);
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\nmost memory held at once: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -297,12 +297,14 @@ void TestDb::freshShopHasEveryTableAndColumn()
     QStringList actualTables;
     // The goods' text index is the engine's (a virtual table and the tables
     // under it, all named after it), not one of the shop's tables; nor are the
-    // commissions' counts, which triggers keep from the ledger and catalogue.
+    // commissions' counts and the ledgers' totals, which triggers keep from the
+    // ledgers and catalogue.
     QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'xstc'"_qs));
+    QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'fxhj'"_qs));
     QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'xstc_changed'"_qs));
     sql::Query q = sql::exec(shop.db(), u"SELECT name FROM sqlite_master WHERE type='table' "
                                        u"AND name NOT LIKE 'sqlite_%' AND substr(name, 1, 9) <> 'sp_search'"
-                                       u" AND name NOT IN ('xstc', 'xstc_changed')"_qs);
+                                       u" AND name NOT IN ('xstc', 'xstc_changed', 'fxhj')"_qs);
     while (q.next())
         actualTables << q.value(0).toString();
     QCOMPARE(actualTables.size(), 30);

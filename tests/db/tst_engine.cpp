@@ -11,6 +11,7 @@
 #include "core/documents/Documents.h"
 #include "core/maintenance/ServerCopy.h"
 #include "core/db/Engine.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TextSearch.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void textComparisonsAgree();
     void commissionCountsAgree();
     void shopFileIsCopiedToTheServer();
+    void ledgerTotalsAgree();
 
     // The command line and the program on the server.
     void createServerDbMakesTheShopOnce();
@@ -572,6 +574,87 @@ void EngineTest::shopFileIsCopiedToTheServer()
     text.close();
     QVERIFY(servercopy::copyShop(text.fileName(), empty.db()).has_value());
     QCOMPARE(engine::ownRelations(empty.db()), 0);
+}
+
+// The ledgers' totals by day and sign kept by each engine's triggers: the
+// same rows added, changed and removed leave the same totals on both, equal
+// to the ledgers' own sums, and the upgrade's filling sums them alike.
+void EngineTest::ledgerTotalsAgree()
+{
+    ServerDatabase server;
+    REQUIRE_SERVER(server);
+    QVERIFY(!schema::createOn(server.db()));
+    FreshShop file;
+    const QStringList shapes{u"All"_s, u"Positive"_s, u"Negative"_s};
+    const auto totals = [&](const QSqlDatabase &db) {
+        QStringList rows;
+        for (const QString &l : ledgertotals::ledgers())
+            for (int s = 0; s < 3; ++s)
+                for (bool ranged : {false, true}) {
+                    sql::Binds binds{l};
+                    if (ranged) {
+                        binds.push_back(u"2024-03-02"_s);
+                        binds.push_back(u"2024-03-03"_s);
+                    }
+                    sql::Query q = sql::exec(
+                        db, ledgertotals::totalsStatement(ledgertotals::Sign(s), ranged), binds);
+                    QStringList values{l, shapes[s], ranged ? u"ranged"_s : u"every day"_s};
+                    while (q.next())
+                        for (int c = 0; c < 6; ++c)
+                            values << QString::number(q.toLongLong(c));
+                    rows << values.join(u' ');
+                }
+        return rows.join(u"; "_s);
+    };
+    const auto plainSums = [](const QSqlDatabase &db, const QString &ledger) -> QString {
+        const bool cost = ledger == u"xsfx"_s;
+        sql::Query q = sql::exec(db, u"SELECT count(*), coalesce(sum(sl), 0), coalesce(sum(je), 0), "_s +
+                                         (cost ? u"coalesce(sum(cbje), 0), coalesce(sum(maoli), 0)"_s
+                                               : u"0, 0"_s) +
+                                         u" FROM "_s + ledger);
+        QStringList values{ledger, u"All every day"_s};
+        while (q.next())
+            for (int c = 0; c < 5; ++c)
+                values << QString::number(q.toLongLong(c));
+        return values.join(u' ') + u" 0"_s;
+    };
+    QStringList results;
+    for (const QSqlDatabase &db : {file.db(), server.db()}) try {
+        for (const QString &l : ledgertotals::ledgers()) {
+            const QString partner = l == u"xsfx"_s ? u"kh"_s : l == u"cgfx"_s ? u"ghs"_s : u"lx"_s;
+            for (int i = 0; i < 12; ++i)
+                sql::exec(db,
+                          u"INSERT INTO "_s + l + u" (dh, rq, "_s + partner +
+                              u", jsr, txm, ppgg, dw, sl, jg, je) VALUES ('D1', ?, 'O''Brien', '张三', "
+                              "'A', '商品A', '个', ?, 0, ?)"_s,
+                          {u"2024-03-0%1"_s.arg(1 + i % 4), qint64(i % 3 - 1) * 10000 * (i + 1),
+                           qint64(i) * 12345});
+            sql::exec(db, u"UPDATE "_s + l + u" SET sl = -sl, rq = '2024-03-02' WHERE id % 4 = 1"_s);
+            sql::exec(db, u"UPDATE "_s + l + u" SET je = 90000000000000 WHERE id = 6"_s);
+            sql::exec(db, u"DELETE FROM "_s + l + u" WHERE id % 5 = 0"_s);
+            sql::exec(db, u"UPDATE "_s + l + u" SET jsr = '李四' WHERE id = 3"_s);
+        }
+        sql::exec(db, u"UPDATE xsfx SET cbje = je / 2, maoli = je - je / 2"_s);
+        // The outsized amount is counted as a row not summed, on both.
+        const QString outsized = totals(db);
+        QVERIFY2(outsized.contains(QRegularExpression(u"cgfx All every day 10 -?\\d+ -?\\d+ 0 0 1;"_s)), qPrintable(outsized));
+        results << outsized;
+        for (const QString &l : ledgertotals::ledgers())
+            sql::exec(db, u"UPDATE "_s + l + u" SET je = 7 WHERE id = 6"_s);
+        sql::exec(db, u"UPDATE xsfx SET cbje = 3, maoli = 4 WHERE id = 6"_s);
+        const QString kept = totals(db);
+        for (const QString &l : ledgertotals::ledgers())
+            QVERIFY2(kept.contains(plainSums(db, l)), qPrintable(kept + u" / "_s + plainSums(db, l)));
+        for (const QString &statement : ledgertotals::filling())
+            sql::exec(db, statement);
+        QCOMPARE(totals(db), kept);
+        results << kept;
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(results.size(), 4);
+    QCOMPARE(results[2], results[0]);
+    QCOMPARE(results[3], results[1]);
 }
 
 void EngineTest::createServerDbMakesTheShopOnce()

@@ -2,6 +2,7 @@
 
 #include "core/admin/Permissions.h"
 #include "core/db/CommissionTotals.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Engine.h"
 #include "core/db/Sql.h"
 #include "core/db/SqlFunctions.h"
@@ -364,6 +365,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {9, stockIndexes()},
         {10, goodsNameIndexWithoutStock()},
         {11, commissiontotals::creation(dialect) + commissiontotals::filling()},
+        {12, ledgertotals::creation(dialect) + ledgertotals::filling()},
     };
 }
 
@@ -429,7 +431,8 @@ void createWithin(const QSqlDatabase &db)
     for (const QString &ddl : documentListIndexes() + duplicateCheckIndexes(dialect) +
                                   textsearch::creation(goodsTextIndex(), dialect) +
                                   ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
-                                  commissiontotals::creation(dialect))
+                                  commissiontotals::creation(dialect) +
+                                  ledgertotals::creation(dialect))
         sql::exec(db, ddl);
     insertStarterRows(db);
     for (const QString &stamp : engine::stampStatements(dialect, ApplicationId, SchemaVersion))

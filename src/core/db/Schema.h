@@ -52,7 +52,8 @@ constexpr int ApplicationId = 0x56424c52;  // "VBLR"
 //   9  the goods by category with their stock (the inventory totals), the recipes by whole
 //  10  the goods index in name order without the stock
 //  11  the commissions counted by day and handler, with their triggers
-constexpr int SchemaVersion = 11;
+//  12  the ledgers summed by day and sign of the quantity, with their triggers
+constexpr int SchemaVersion = 12;
 
 // The ledger indexes of version 7, and their names (a generator filling a
 // fresh shop in bulk drops them first and makes them again at the end).

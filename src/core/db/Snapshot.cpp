@@ -557,6 +557,16 @@ QString Snapshot::text(int row, int column) const
     }
 }
 
+bool Snapshot::utf8(int row, int column, std::string_view *bytes) const
+{
+    if (kindAt(row, column) != Kind::Text)
+        return false;
+    qsizetype size;
+    const char *data = bytesOf(slotAt(row, column), &size);
+    *bytes = std::string_view(data, size_t(size));
+    return true;
+}
+
 QString Snapshot::displayText(int row, int column) const
 {
     if (isNull(row, column))

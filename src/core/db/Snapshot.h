@@ -52,6 +52,9 @@ public:
     int typeId(int row, int column) const;           // the type of value()
     qint64 toLongLong(int row, int column) const;    // value().toLongLong()
     QString text(int row, int column) const;         // value().toString()
+    // A text cell's UTF-8 bytes as kept, without making a QString; false for
+    // any other cell.
+    bool utf8(int row, int column, std::string_view *bytes) const;
 
     // Decimal columns (by name, through the registry) hold scaled integers.
     bool isDecimal(int column) const { return m_decimal[size_t(column)]; }

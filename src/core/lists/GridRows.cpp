@@ -180,6 +180,7 @@ void GridRows::openQuery(const QSqlDatabase &db, ListQuery query)
     w.connection = db.connectionName();
     w.query = std::move(query);
     w.order = w.query.order();
+    w.query.forget();
     try {
         w.count = int(std::min<qint64>(w.query.count(db), std::numeric_limits<int>::max()));
         w.sample = w.query.page(db, w.order, 0, PageRows);
@@ -203,6 +204,8 @@ void GridRows::reload()
         return;
     Window &w = *m_window;
     const QSqlDatabase db = windowDb();
+    // A result kept whole is read anew, as every other statement is.
+    w.query.forget();
     try {
         w.count = int(std::min<qint64>(w.query.count(db), std::numeric_limits<int>::max()));
         w.sample = w.query.page(db, w.order, 0, PageRows);

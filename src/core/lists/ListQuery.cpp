@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
+#include <numeric>
 
 namespace listsql {
 
@@ -56,6 +58,16 @@ sql::Binds plus(sql::Binds binds, const sql::Binds &more)
 
 }  // namespace
 
+// The result read whole, once, shared by the copies of a list.
+struct ListQuery::Kept {
+    WholeReader reader;
+    std::mutex mutex;
+    std::shared_ptr<const Snapshot> rows;
+    // Each kept row's key and place, by key: made when rows are first asked
+    // for by their keys (a title sort).
+    std::shared_ptr<const std::vector<std::pair<qint64, int>>> byKey;
+};
+
 ListQuery::ListQuery(QString base, sql::Binds binds, ListOrder order, QString key)
     : m_base(std::move(base)), m_binds(std::move(binds)), m_key(std::move(key))
 {
@@ -103,8 +115,55 @@ QString ListQuery::statement(const ListOrder &order) const
            listsql::orderBy(complete(order));
 }
 
+void ListQuery::keepWhole(WholeReader reader)
+{
+    m_kept = std::make_shared<Kept>();
+    m_kept->reader = std::move(reader);
+}
+
+void ListQuery::forget() const
+{
+    if (!m_kept)
+        return;
+    const std::lock_guard<std::mutex> lock(m_kept->mutex);
+    m_kept->rows.reset();
+    m_kept->byKey.reset();
+}
+
+const Snapshot *ListQuery::whole(const QSqlDatabase &db) const
+{
+    if (!m_kept)
+        return nullptr;
+    const std::lock_guard<std::mutex> lock(m_kept->mutex);
+    if (!m_kept->rows && m_kept->reader)
+        if (std::optional<Snapshot> made = m_kept->reader(db))
+            m_kept->rows = std::make_shared<const Snapshot>(std::move(*made));
+    if (!m_kept->rows)
+        m_kept->rows = std::make_shared<const Snapshot>(Snapshot::fetch(db, statement(m_order), m_binds));
+    return m_kept->rows.get();
+}
+
+std::optional<Snapshot> ListQuery::totalsFor(const QSqlDatabase &db, const QStringList &columns) const
+{
+    if (!m_totals)
+        return std::nullopt;
+    for (const QString &c : columns)
+        if (!m_totals->columns.contains(c))
+            return std::nullopt;
+    Snapshot s = Snapshot::fetch(db, m_totals->statement, m_totals->binds);
+    const int unsure = s.columnCount() - 1;
+    if (s.rowCount() != 1 || unsure <= int(m_totals->columns.size()) || s.toLongLong(0, unsure) != 0)
+        return std::nullopt;
+    return s;
+}
+
 qint64 ListQuery::count(const QSqlDatabase &db) const
 {
+    if (m_totals && m_totals->counts)
+        if (const std::optional<Snapshot> t = totalsFor(db, {}))
+            return t->toLongLong(0, 0);
+    if (const Snapshot *rows = whole(db))
+        return rows->rowCount();
     const Snapshot s = Snapshot::fetch(db, QStringLiteral("SELECT COUNT(*)") + from(), m_binds);
     return s.rowCount() > 0 ? s.toLongLong(0, 0) : 0;
 }
@@ -118,6 +177,35 @@ std::vector<QVariant> ListQuery::sums(const QSqlDatabase &db, const QStringList 
         checkColumn(c);
         terms << QStringLiteral("coalesce(sum(") + c + QStringLiteral("), 0)");
     }
+    if (const std::optional<Snapshot> t = totalsFor(db, columns)) {
+        std::vector<QVariant> out;
+        for (const QString &c : columns)
+            out.push_back(qlonglong(t->toLongLong(0, int(m_totals->columns.indexOf(c)) + 1)));
+        return out;
+    }
+    if (const Snapshot *rows = whole(db)) {
+        // Added up here, as whole numbers; anything else (or a sum that
+        // leaves 64 bits) is left to the database, which says what it says.
+        std::vector<QVariant> out;
+        for (const QString &c : columns) {
+            const int k = rows->columnIndex(c);
+            qint64 sum = 0;
+            bool exact = k >= 0;
+            for (int r = 0; exact && r < rows->rowCount(); ++r) {
+                if (rows->isNull(r, k))
+                    continue;
+                exact = rows->typeId(r, k) == QMetaType::LongLong &&
+                        !__builtin_add_overflow(sum, rows->toLongLong(r, k), &sum);
+            }
+            if (!exact) {
+                out.clear();
+                break;
+            }
+            out.push_back(qlonglong(sum));
+        }
+        if (!out.empty())
+            return out;
+    }
     const Snapshot s =
         Snapshot::fetch(db, QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + from(),
                         m_binds);
@@ -130,6 +218,15 @@ std::vector<QVariant> ListQuery::sums(const QSqlDatabase &db, const QStringList 
 Snapshot ListQuery::page(const QSqlDatabase &db, const ListOrder &order, qint64 first,
                          int limit) const
 {
+    if (m_kept && complete(order) == m_order) {
+        Snapshot rows = *whole(db);
+        const qint64 from = std::clamp<qint64>(first, 0, rows.rowCount());
+        const int taken = int(std::clamp<qint64>(limit, 0, rows.rowCount() - from));
+        std::vector<int> slice(static_cast<size_t>(taken));
+        std::iota(slice.begin(), slice.end(), int(from));
+        rows.permute(slice);
+        return rows;
+    }
     return Snapshot::fetch(db, statement(order) + u' ' + listsql::pageClause(),
                            plus(m_binds, {qlonglong(std::max(limit, 0)), qlonglong(std::max<qint64>(first, 0))}));
 }
@@ -140,6 +237,17 @@ qint64 ListQuery::positionOf(const QSqlDatabase &db, const ListOrder &wanted,
     if (!key.isValid() || key.isNull())
         return -1;
     const ListOrder order = complete(wanted);
+    if (m_kept && order == m_order) {
+        const Snapshot &rows = *whole(db);
+        const int k = rows.columnIndex(m_key);
+        bool whole = false;
+        const qint64 id = key.toLongLong(&whole);
+        for (int r = 0; k >= 0 && r < rows.rowCount(); ++r)
+            if (whole && rows.typeId(r, k) == QMetaType::LongLong ? rows.toLongLong(r, k) == id
+                                                                   : rows.value(r, k) == key)
+                return r;
+        return -1;
+    }
     QStringList columns;
     for (const OrderTerm &t : order)
         columns << t.column;
@@ -244,6 +352,15 @@ QVariant ListQuery::firstKeyWhere(const QSqlDatabase &db, const ListOrder &order
 
 std::vector<qint64> ListQuery::keys(const QSqlDatabase &db, const ListOrder &order) const
 {
+    if (m_kept && complete(order) == m_order) {
+        const Snapshot &rows = *whole(db);
+        const int k = rows.columnIndex(m_key);
+        std::vector<qint64> out;
+        out.reserve(size_t(rows.rowCount()));
+        for (int r = 0; k >= 0 && r < rows.rowCount(); ++r)
+            out.push_back(rows.toLongLong(r, k));
+        return out;
+    }
     const Snapshot s = Snapshot::fetch(db,
                                        QStringLiteral("SELECT ") + m_key + from() +
                                            QStringLiteral(" ORDER BY ") +
@@ -258,6 +375,33 @@ std::vector<qint64> ListQuery::keys(const QSqlDatabase &db, const ListOrder &ord
 
 Snapshot ListQuery::rowsOfKeys(const QSqlDatabase &db, const qint64 *keys, size_t count) const
 {
+    if (const Snapshot *kept = whole(db)) {
+        std::shared_ptr<const std::vector<std::pair<qint64, int>>> byKey;
+        {
+            const std::lock_guard<std::mutex> lock(m_kept->mutex);
+            if (!m_kept->byKey) {
+                const int k = kept->columnIndex(m_key);
+                auto made = std::make_shared<std::vector<std::pair<qint64, int>>>();
+                made->reserve(size_t(kept->rowCount()));
+                for (int r = 0; k >= 0 && r < kept->rowCount(); ++r)
+                    made->emplace_back(kept->toLongLong(r, k), r);
+                std::sort(made->begin(), made->end());
+                m_kept->byKey = std::move(made);
+            }
+            byKey = m_kept->byKey;
+        }
+        std::vector<int> order;
+        order.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const auto at = std::lower_bound(byKey->begin(), byKey->end(),
+                                             std::pair<qint64, int>(keys[i], -1));
+            if (at != byKey->end() && at->first == keys[i])
+                order.push_back(at->second);
+        }
+        Snapshot rows = *kept;
+        rows.permute(order);
+        return rows;
+    }
     if (count == 0)
         return Snapshot::fetch(db, QStringLiteral("SELECT *") + from() + QStringLiteral(" WHERE 1 = 0"),
                                m_binds);
@@ -293,6 +437,19 @@ Snapshot ListQuery::rowsOfKeys(const QSqlDatabase &db, const qint64 *keys, size_
 Snapshot ListQuery::keysAndValues(const QSqlDatabase &db, const QString &column) const
 {
     checkColumn(column);
+    if (const Snapshot *kept = whole(db)) {
+        const int k = kept->columnIndex(m_key);
+        const int c = kept->columnIndex(column);
+        if (k >= 0 && c >= 0) {
+            std::vector<QVariant> cells;
+            cells.reserve(size_t(kept->rowCount()) * 2);
+            for (int r = 0; r < kept->rowCount(); ++r) {
+                cells.push_back(kept->value(r, k));
+                cells.push_back(kept->value(r, c));
+            }
+            return Snapshot({m_key, column}, std::move(cells));
+        }
+    }
     return Snapshot::fetch(db, QStringLiteral("SELECT ") + m_key + QStringLiteral(", ") + column + from(),
                            m_binds);
 }

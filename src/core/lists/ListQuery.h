@@ -7,7 +7,22 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
+
+// Where a list's count and sums are read without running its statement: a
+// statement of one row holding the count, then the sum of each of `columns`
+// (and perhaps more), last how many rows it could not sum (the list's own
+// statement is run when that is not 0). With `counts` false the first column is not the list's
+// count (a grouped list has fewer rows than it sums) and is not used.
+struct ListTotals {
+    QString statement;
+    sql::Binds binds;
+    QStringList columns;
+    bool counts = true;
+};
 
 // One term of a list's order: a column of the list's result, its direction
 // and whether it compares as text (in the lists' name order) or as a number.
@@ -66,6 +81,22 @@ public:
     // that pages and places cost no sorting.
     bool isIndexed(const ListOrder &order) const;
 
+    // A quicker way to the count and the sums, for those columns it holds.
+    void setTotals(ListTotals totals) { m_totals = std::make_shared<const ListTotals>(std::move(totals)); }
+    bool hasTotals() const { return m_totals != nullptr; }
+
+    // Keeps the whole result in the list's own order once it is first read:
+    // for a statement that groups many rows, which every count, sum and page
+    // would otherwise run again. What is kept is the result (the groups),
+    // never the rows grouped. Copies share it; forget() drops it, so that the
+    // next read runs the statement anew.
+    // A reader may make the result its own way (in the list's own order,
+    // with its columns), or give nothing to leave it to the statement.
+    using WholeReader = std::function<std::optional<Snapshot>(const QSqlDatabase &)>;
+    void keepWhole(WholeReader reader = {});
+    bool keepsWhole() const { return m_kept != nullptr; }
+    void forget() const;
+
     // The whole result in an order, and its bound values (the export walks it).
     QString statement(const ListOrder &order) const;
 
@@ -92,14 +123,22 @@ public:
     Snapshot keysAndValues(const QSqlDatabase &db, const QString &column) const;
 
 private:
+    struct Kept;
     ListOrder complete(ListOrder order) const;
     QString from() const;
+    // The kept result, read now if it was not yet; null when nothing is kept.
+    const Snapshot *whole(const QSqlDatabase &db) const;
+    // The totals' row when they apply to every column asked for and summed
+    // every row; null otherwise.
+    std::optional<Snapshot> totalsFor(const QSqlDatabase &db, const QStringList &columns) const;
 
     QString m_base;
     sql::Binds m_binds;
     ListOrder m_order;
     QString m_key;
     QStringList m_indexed;
+    std::shared_ptr<const ListTotals> m_totals;
+    std::shared_ptr<Kept> m_kept;
 };
 
 // The SQL of a list's order and pages: the one place that knows how an

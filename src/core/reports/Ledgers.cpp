@@ -1,8 +1,16 @@
 #include "core/reports/Ledgers.h"
 
 #include "core/db/Dates.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +89,136 @@ ListQuery rowsOf(const LedgerDescriptor &d, const Where &w)
     return ListQuery(u"SELECT * FROM "_s + d.table + w.clause(), w.binds, {});
 }
 
+// The statistics' groups added up in one pass over the rows in range, held
+// by their texts, then laid out in the list's order: the database would sort
+// every row to group them. The same result as the grouping statement: groups
+// of equal texts byte for byte, whole-number sums, the first row's id,
+// ordered by the order column's bytes and then by that id. Nothing when a
+// value is not a whole number or a sum leaves 64 bits (the statement then
+// says what it says).
+std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescriptor &d,
+                                    const Where &w, const QString &groupColumn)
+{
+    const int sums = int(d.detailSums.size());
+    const QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
+                           u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
+                           d.table + w.clause();
+    // Each group's four texts lie back to back in one arena, each after its
+    // length; an open table of group numbers finds a group by those bytes.
+    struct Group {
+        size_t at = 0;      // its texts in the arena
+        uint32_t size = 0;  // their bytes, lengths included
+        uint32_t order = 0; // where the order column's text starts, from `at`
+        size_t hash = 0;
+        qint64 sum[4] = {0, 0, 0, 0};
+        qint64 id = 0;
+    };
+    const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
+    std::string arena;
+    std::vector<Group> groups;
+    std::vector<uint32_t> table(16, 0);  // group number + 1, 0 for a free slot
+    std::string key;
+    SnapshotStream rows(db, select, w.binds);
+    while (!rows.atEnd()) {
+        const Snapshot piece = rows.next(65536);
+        for (int r = 0; r < piece.rowCount(); ++r) {
+            key.clear();
+            uint32_t order = 0;
+            for (int c = 0; c < 4; ++c) {
+                std::string_view text;
+                if (!piece.utf8(r, c, &text))
+                    return std::nullopt;
+                const quint32 size = quint32(text.size());
+                key.append(reinterpret_cast<const char *>(&size), sizeof size);
+                if (c == ordered)
+                    order = uint32_t(key.size());
+                key.append(text);
+            }
+            for (int c = 4; c <= 4 + sums; ++c)
+                if (piece.typeId(r, c) != QMetaType::LongLong)
+                    return std::nullopt;
+            const qint64 id = piece.toLongLong(r, 4 + sums);
+            const size_t hash = std::hash<std::string_view>()(key);
+            size_t mask = table.size() - 1;
+            size_t slot = hash & mask;
+            while (table[slot] != 0) {
+                const Group &g = groups[table[slot] - 1];
+                if (g.hash == hash && g.size == key.size() &&
+                    std::memcmp(arena.data() + g.at, key.data(), key.size()) == 0)
+                    break;
+                slot = (slot + 1) & mask;
+            }
+            if (table[slot] == 0) {
+                Group g;
+                g.at = arena.size();
+                g.size = uint32_t(key.size());
+                g.order = order;
+                g.hash = hash;
+                g.id = id;
+                arena.append(key);
+                groups.push_back(g);
+                table[slot] = uint32_t(groups.size());
+                if (groups.size() * 2 > table.size()) {
+                    // Twice as many slots, every group placed anew.
+                    std::vector<uint32_t> wider(table.size() * 2, 0);
+                    mask = wider.size() - 1;
+                    for (uint32_t n = 0; n < groups.size(); ++n) {
+                        size_t s = groups[n].hash & mask;
+                        while (wider[s] != 0)
+                            s = (s + 1) & mask;
+                        wider[s] = n + 1;
+                    }
+                    table = std::move(wider);
+                    slot = table.size();  // not used again for this row
+                }
+            }
+            Group &g = slot < table.size() ? groups[table[slot] - 1] : groups.back();
+            g.id = std::min(g.id, id);
+            for (int c = 0; c < sums; ++c)
+                if (__builtin_add_overflow(g.sum[c], piece.toLongLong(r, 4 + c), &g.sum[c]))
+                    return std::nullopt;
+        }
+    }
+    table = {};
+
+    const auto part = [&arena](const Group &g, int which) {
+        size_t at = g.at;
+        for (int i = 0;; ++i) {
+            quint32 size;
+            std::memcpy(&size, arena.data() + at, sizeof size);
+            at += sizeof size;
+            if (i == which)
+                return std::string_view(arena.data() + at, size);
+            at += size;
+        }
+    };
+    const auto orderText = [&arena](const Group &g) {
+        quint32 size;
+        std::memcpy(&size, arena.data() + g.at + g.order - sizeof size, sizeof size);
+        return std::string_view(arena.data() + g.at + g.order, size);
+    };
+    std::vector<uint32_t> order(groups.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = orderText(groups[a]).compare(orderText(groups[b]));
+        return c != 0 ? c < 0 : groups[a].id < groups[b].id;
+    });
+
+    QStringList columns{u"fenzu"_s, u"txm"_s, u"ppgg"_s, u"dw"_s};
+    columns << d.groupSums << u"id"_s;
+    Snapshot::Writer out(columns);
+    out.reserve(order.size(), arena.size());
+    for (const uint32_t n : order) {
+        const Group &g = groups[n];
+        for (int c = 0; c < 4; ++c)
+            out.text(part(g, c));
+        for (int c = 0; c < sums; ++c)
+            out.integer(g.sum[c]);
+        out.integer(g.id);
+    }
+    return out.finish();
+}
+
 }  // namespace
 
 const LedgerDescriptor &descriptor(Ledger ledger)
@@ -119,7 +257,23 @@ ListQuery dayList(const LedgerDescriptor &d, const QDate &day)
 
 ListQuery detailList(const LedgerDescriptor &d, const Filter &f)
 {
-    return rowsOf(d, whereOf(d, f));
+    ListQuery q = rowsOf(d, whereOf(d, f));
+    // With no text typed the count and the sums are the ledger's totals of
+    // the days and the sign asked for.
+    if (f.partner.isEmpty() && f.handler.isEmpty() && f.code.isEmpty() && f.name.isEmpty() &&
+        f.number.isEmpty()) {
+        const bool ranged = f.from && f.to;
+        const auto sign = f.sign == Sign::Positive   ? ledgertotals::Sign::Positive
+                          : f.sign == Sign::Negative ? ledgertotals::Sign::Negative
+                                                     : ledgertotals::Sign::All;
+        sql::Binds binds{d.table};
+        if (ranged) {
+            binds.push_back(dates::toDbText(*f.from));
+            binds.push_back(dates::toDbText(*f.to));
+        }
+        q.setTotals({ledgertotals::totalsStatement(sign, ranged), binds, d.detailSums, true});
+    }
+    return q;
 }
 
 ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
@@ -137,7 +291,11 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
         select += groupColumn + u", "_s;
     select += u"txm, ppgg, dw"_s;
     const QString orderColumn = groupColumn.isEmpty() ? u"txm"_s : u"fenzu"_s;
-    return ListQuery(select, w.binds, {{orderColumn, false, false}});
+    // A year's rows make a million groups and more: grouped once, and the
+    // count, the sums and the pages read from the groups.
+    ListQuery q(select, w.binds, {{orderColumn, false, false}});
+    q.keepWhole([d, w, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, w, groupColumn); });
+    return q;
 }
 
 ListQuery drillDownList(const LedgerDescriptor &d, const DrillDown &r)
