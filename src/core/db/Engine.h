@@ -36,6 +36,18 @@ QString integerColumn(Kind kind, const QString &name);
 // SQLite gives.
 QString textColumn(Kind kind, const QString &name);
 
+// ---- The order of entry of a table without a counter ----------------------------------
+// SQLite numbers every row of a table in the order it came (rowid); the
+// server keeps no such number, so there a table without a counter of its own
+// gets a column that numbers its rows. The expression that orders a table's
+// rows as they were entered: rowid, or that column.
+QString entryOrder(Kind kind);
+// That column's definition on the server; empty on SQLite, which has rowid.
+QString entryColumn(Kind kind);
+// What gives a table made without it that column (existing rows numbered in
+// the order the table holds them); nothing on SQLite.
+QStringList addEntryColumn(Kind kind, const QString &table);
+
 // ---- The stamp and the version ------------------------------------------------------
 // SQLite keeps both in the file's header (PRAGMA application_id and
 // user_version); the server keeps them in a table of one row, shop_schema,

@@ -1,0 +1,173 @@
+// The shop's actions on both engines: the same case run on a fresh shop file
+// and on a fresh shop database of the throwaway PostgreSQL server that CTest
+// starts, with the same results. Without the server the SQLite half still
+// runs and the case ends with the one line saying why the server's was
+// skipped.
+#include "ServerDatabase.h"
+#include "TestSupport.h"
+
+#include "core/admin/Operators.h"
+#include "core/admin/ShopInfo.h"
+#include "core/db/Engine.h"
+#include "core/db/Schema.h"
+#include "core/db/Sql.h"
+#include "windows/app/Udl1.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A fresh shop on each engine that can be had: the file always, the server
+// when it runs.
+class BothShops
+{
+public:
+    BothShops()
+    {
+        if (!m_server.available())
+            return;
+        if (const auto error = schema::createServerDatabase(m_server.conninfo())) {
+            qWarning("%s", qPrintable(*error));
+            return;
+        }
+        m_onServer = std::make_unique<TDM1>(TDM1::Server{m_server.conninfo()});
+        if (const auto error = m_onServer->open()) {
+            qWarning("%s", qPrintable(*error));
+            m_onServer.reset();
+        }
+    }
+
+    // The engines' data modules, named.
+    std::vector<std::pair<QString, TDM1 *>> shops()
+    {
+        std::vector<std::pair<QString, TDM1 *>> all{{u"SQLite"_s, &m_file.dm()}};
+        if (m_onServer)
+            all.push_back({u"PostgreSQL"_s, m_onServer.get()});
+        return all;
+    }
+    bool serverRuns() const { return m_onServer != nullptr; }
+    QString why() const { return m_server.available() ? u"the server's shop could not be made"_s : m_server.why(); }
+    ServerDatabase &server() { return m_server; }
+
+private:
+    FreshShop m_file;
+    ServerDatabase m_server;
+    std::unique_ptr<TDM1> m_onServer;
+};
+
+// Runs the case, a block of statements given `dm` and `db`, on every engine,
+// the engine named in a failure; skips with the reason once the file's half
+// passed and there is no server.
+#define ON_BOTH_ENGINES(shops, ...)                                                               \
+    do {                                                                                          \
+        for (auto &[engineName, dmPtr] : (shops).shops()) {                                       \
+            [&]([[maybe_unused]] TDM1 &dm, const QSqlDatabase &db) __VA_ARGS__(*dmPtr, dmPtr->ADOC1());            \
+            if (QTest::currentTestFailed())                                                       \
+                QFAIL(qPrintable(u"… on "_s + engineName));                                       \
+        }                                                                                         \
+        if (!(shops).serverRuns())                                                                \
+            QSKIP(qPrintable((shops).why()));                                                     \
+    } while (false)
+
+}  // namespace
+
+class EngineActionsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The tables without a counter keep their order of entry.
+    void operatorsKeepTheirOrderOfEntry();
+    void shopInformationIsTheFirstRow();
+    void loginDialogListsTheOperators();
+    void upgradeNumbersTheServersRows();
+};
+
+void EngineActionsTest::operatorsKeepTheirOrderOfEntry()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        const QString admin = schema::administratorName();
+        for (const QString &name : {u"张三"_s, u"li"_s, u"王五"_s})
+            QVERIFY(operators::add(db, name, u"pw"_s, u"pw"_s).ok());
+        QCOMPARE(operators::names(db), (QStringList{admin, u"张三"_s, u"li"_s, u"王五"_s}));
+        // A changed row keeps its place (the server writes a changed row anew elsewhere).
+        QVERIFY(operators::changePassword(db, u"张三"_s, u"pw"_s, u"新密码"_s).ok());
+        QVERIFY(operators::changePassword(db, admin, schema::defaultAdministratorPassword(), u"x"_s).ok());
+        QCOMPARE(operators::names(db), (QStringList{admin, u"张三"_s, u"li"_s, u"王五"_s}));
+        // One deleted and added again comes last.
+        QVERIFY(operators::remove(db, u"li"_s).ok());
+        QVERIFY(operators::add(db, u"li"_s, u""_s, u""_s).ok());
+        QCOMPARE(operators::names(db), (QStringList{admin, u"张三"_s, u"王五"_s, u"li"_s}));
+        QCOMPARE(operators::checkLogin(db, u"张三"_s, u"新密码"_s), operators::LoginCheck::Accepted);
+        QCOMPARE(operators::checkLogin(db, admin, u"x"_s), operators::LoginCheck::Accepted);
+        QCOMPARE(operators::checkLogin(db, u"li"_s, u"pw"_s), operators::LoginCheck::WrongPassword);
+    });
+}
+
+void EngineActionsTest::shopInformationIsTheFirstRow()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        // A second row (a file put together by hand) is neither shown nor saved over.
+        sql::exec(db, u"INSERT INTO danwei (mczc, mcdy) VALUES ('别家', '别家')"_s);
+        sql::exec(db, u"UPDATE danwei SET lxr = '老板' WHERE mczc = '五金商行'"_s);
+        QVERIFY(dm.reloadShop());
+        QCOMPARE(dm.ATdanwei1().mczc, u"五金商行"_s);
+        ShopRecord changed = dm.ATdanwei1();
+        changed.mczc = u"新五金"_s;
+        changed.bz4 = u"O'Neil"_s;
+        QCOMPARE(shopinfo::save(db, changed), shopinfo::Problem::None);
+        QVERIFY(dm.reloadShop());
+        QCOMPARE(dm.ATdanwei1().mczc, u"新五金"_s);
+        QCOMPARE(dm.ATdanwei1().lxr, u"老板"_s);
+        QCOMPARE(dm.ATdanwei1().bz4, u"O'Neil"_s);
+        QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM danwei WHERE mczc = '别家'"_s).toInt(), 1);
+    });
+}
+
+void EngineActionsTest::loginDialogListsTheOperators()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        QVERIFY(operators::add(db, u"收银员"_s, u"1"_s, u"1"_s).ok());
+        TFdl1 login(dm);
+        QVERIFY(login.prepare());
+        QCOMPARE(login.ComboBox1->count(), 2);
+        QCOMPARE(login.ComboBox1->itemText(0), schema::administratorName());
+        QCOMPARE(login.ComboBox1->itemText(1), u"收银员"_s);
+    });
+}
+
+void EngineActionsTest::upgradeNumbersTheServersRows()
+{
+    BothShops shops;
+    if (!shops.serverRuns())
+        QSKIP(qPrintable(shops.why()));
+    TDM1 &dm = *shops.shops().back().second;
+    const QSqlDatabase db = dm.ADOC1();
+    // A server shop of version 11, made before the tables without a counter were numbered.
+    for (const schema::Table &t : schema::tables())
+        if (schema::keptInEntryOrder(t))
+            sql::exec(db, u"ALTER TABLE "_s + QString::fromLatin1(t.name) + u" DROP COLUMN entry_order"_s);
+    for (const QString &name : {u"b"_s, u"a"_s, u"c"_s})
+        sql::exec(db, u"INSERT INTO yhsz (yhmc, yhmm) VALUES (?, '')"_s, {name});
+    engine::storeVersion(db, 11);
+
+    const auto error = schema::upgrade(db);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(engine::storedVersion(db), schema::SchemaVersion);
+    QCOMPARE(operators::names(db), (QStringList{schema::administratorName(), u"b"_s, u"a"_s, u"c"_s}));
+    QVERIFY(operators::add(db, u"d"_s, u""_s, u""_s).ok());
+    QCOMPARE(operators::names(db).last(), u"d"_s);
+    QVERIFY(dm.reloadShop());
+    QCOMPARE(dm.ATdanwei1().mczc, u"五金商行"_s);
+}
+
+QTEST_MAIN(EngineActionsTest)
+#include "tst_engineactions.moc"
