@@ -11,6 +11,9 @@
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
+#include "core/masterdata/AddressBook.h"
+#include "core/masterdata/Goods.h"
+#include "core/masterdata/NameLists.h"
 #include "windows/app/Udl1.h"
 
 #include <QComboBox>
@@ -86,6 +89,9 @@ private Q_SLOTS:
     void shopInformationIsTheFirstRow();
     void loginDialogListsTheOperators();
     void upgradeNumbersTheServersRows();
+
+    // Duplicate checks: Latin letters without regard to case, nothing else folded.
+    void duplicateChecksFoldLatinLettersOnly();
 };
 
 void EngineActionsTest::operatorsKeepTheirOrderOfEntry()
@@ -167,6 +173,64 @@ void EngineActionsTest::upgradeNumbersTheServersRows()
     QCOMPARE(operators::names(db).last(), u"d"_s);
     QVERIFY(dm.reloadShop());
     QCOMPARE(dm.ATdanwei1().mczc, u"五金商行"_s);
+}
+
+void EngineActionsTest::duplicateChecksFoldLatinLettersOnly()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        // The name lists: the name, and an item's kind as part of its key.
+        using namelists::Check;
+        QCOMPARE(namelists::add(db, namelists::categories(), u"Abc工具"_s).check, Check::Done);
+        QCOMPARE(namelists::add(db, namelists::categories(), u" aBC工具 "_s).check, Check::Duplicate);
+        QCOMPARE(namelists::add(db, namelists::units(), u"Äm"_s).check, Check::Done);
+        QCOMPARE(namelists::add(db, namelists::units(), u"äm"_s).check, Check::Done);
+        QCOMPARE(namelists::add(db, namelists::units(), u"ＡＭ"_s).check, Check::Done);
+        QCOMPARE(namelists::add(db, namelists::units(), u"am"_s).check, Check::Done);
+        QCOMPARE(namelists::add(db, namelists::units(), u"AM"_s).check, Check::Duplicate);
+        QCOMPARE(namelists::add(db, namelists::incomeExpenseItems(), u"Rent"_s, u"支出"_s).check,
+                 Check::Done);
+        QCOMPARE(namelists::add(db, namelists::incomeExpenseItems(), u"RENT"_s, u"支出"_s).check,
+                 Check::Duplicate);
+        QCOMPARE(namelists::add(db, namelists::incomeExpenseItems(), u"rent"_s, u"收入"_s).check,
+                 Check::Done);
+        QVERIFY(namelists::contains(db, namelists::reasons(), u"  盘盈"_s));
+        QVERIFY(!namelists::contains(db, namelists::reasons(), u"盘"_s));
+
+        // An article by name, code and unit.
+        goods::Input bolt;
+        bolt.lb = u"紧固件"_s;
+        bolt.ppgg = u"Bolt Äm 螺栓"_s;
+        bolt.txm = u"LS-1"_s;
+        bolt.dw = u"个"_s;
+        QVERIFY(goods::add(db, bolt).ok());
+        QVERIFY(goods::isDuplicate(db, u"bolt Äm 螺栓"_s, u"ls-1"_s, u"个"_s));
+        QVERIFY(!goods::isDuplicate(db, u"Bolt äm 螺栓"_s, u"LS-1"_s, u"个"_s));
+        QVERIFY(!goods::isDuplicate(db, u"Bolt Äm 螺栓"_s, u"LS_1"_s, u"个"_s));
+        QVERIFY(!goods::isDuplicate(db, u"Bolt Äm 螺栓"_s, u"LS-1"_s, u"只"_s));
+        bolt.ppgg = u"BOLT ÄM 螺栓"_s;
+        QVERIFY(!goods::add(db, bolt).ok());
+        QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM sp"_s).toInt(), 1);
+
+        // A partner or employee by the trimmed name.
+        for (const AddressBook *book :
+             {&addressbook::suppliers(), &addressbook::customers(), &addressbook::employees()}) {
+            QStringList values(book->columns.size());
+            values[0] = u"O'Brien Co"_s;
+            if (const int sex = book->columnIndex(u"xb"_s); sex >= 0)
+                values[sex] = u"男"_s;
+            QVERIFY(addressbook::add(db, *book, values).ok());
+            QVERIFY(addressbook::nameTaken(db, *book, u"  o'brien CO "_s));
+            QVERIFY(!addressbook::nameTaken(db, *book, u"O'Brien Co."_s));
+            QVERIFY(!addressbook::nameTaken(db, *book, u"Ｏ'Brien Co"_s));
+        }
+
+        // An operator.
+        QVERIFY(operators::add(db, u"Kasse"_s, u""_s, u""_s).ok());
+        QVERIFY(!operators::add(db, u"KASSE"_s, u""_s, u""_s).ok());
+        QVERIFY(operators::add(db, u"Käse"_s, u""_s, u""_s).ok());
+        QVERIFY(operators::add(db, u"KÄSE"_s, u""_s, u""_s).ok());
+    });
 }
 
 QTEST_MAIN(EngineActionsTest)

@@ -78,7 +78,7 @@ Answer add(const QSqlDatabase &db, const QString &name, const QString &password,
         Transaction transaction(db);
         if (sql::exists(db,
                         QStringLiteral("SELECT yhmc FROM yhsz WHERE ") +
-                            textsearch::equalsIgnoringCase(QStringLiteral("yhmc")),
+                            textsearch::equalsIgnoringCase(QStringLiteral("yhmc"), engine::of(db)),
                         {trimmed}))
             return Answer::refused(Severity::Warning, QStringLiteral("用户名称不可重复！"),
                                    Field::Name);

@@ -246,19 +246,19 @@ Decimal wageValue(const QString &text)
     return v.roundedTo2() == v ? v : Decimal::invalid();
 }
 
-Query nameTakenQuery(const AddressBook &book, const QString &name)
+Query nameTakenQuery(const AddressBook &book, const QString &name, engine::Kind kind)
 {
     // Table and column come from the fixed books above; the name is bound.
     // The book's index <table>_<name column>_nocase has the same key.
     return {QStringList{u"SELECT 1 FROM "_s + book.table,
                         u"WHERE "_s +
-                            textsearch::equalsIgnoringCase(u"trim("_s + book.nameColumn + u')')},
+                            textsearch::equalsIgnoringCase(u"trim("_s + book.nameColumn + u')', kind)},
             {name.trimmed()}};
 }
 
 bool nameTaken(const QSqlDatabase &db, const AddressBook &book, const QString &name)
 {
-    const Query q = nameTakenQuery(book, name);
+    const Query q = nameTakenQuery(book, name, engine::of(db));
     return sql::exists(db, q.statement(), q.binds);
 }
 

@@ -180,7 +180,7 @@ Decimal stockValue(const Decimal &kcsl, const Decimal &kcjg)
 bool isDuplicate(const QSqlDatabase &db, const QString &ppgg, const QString &txm,
                  const QString &dw)
 {
-    const Filter same = sameArticle(ppgg, txm, dw);
+    const Filter same = sameArticle(ppgg, txm, dw, engine::of(db));
     return sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE ") + same.where, same.binds);
 }
 
@@ -287,13 +287,14 @@ Filter everything()
     return {};
 }
 
-Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw)
+Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw, engine::Kind kind)
 {
     // The index sp_identity_nocase is made of the same three keys.
-    using textsearch::equalsIgnoringCase;
-    return {equalsIgnoringCase(QStringLiteral("ppgg")) + QStringLiteral(" AND ") +
-                equalsIgnoringCase(QStringLiteral("txm")) + QStringLiteral(" AND ") +
-                equalsIgnoringCase(QStringLiteral("dw")),
+    const auto equal = [kind](const QString &column) {
+        return textsearch::equalsIgnoringCase(column, kind);
+    };
+    return {equal(QStringLiteral("ppgg")) + QStringLiteral(" AND ") + equal(QStringLiteral("txm")) +
+                QStringLiteral(" AND ") + equal(QStringLiteral("dw")),
             {stored(ppgg), stored(txm), stored(dw)}};
 }
 

@@ -147,7 +147,7 @@ Converted convert(const QSqlDatabase &db, const ConversionInput &in)
         c.targetId = 0;
         return c;
     }
-    c.target = goods::sameArticle(in.targetName, in.targetCode, in.targetUnit);
+    c.target = goods::sameArticle(in.targetName, in.targetCode, in.targetUnit, engine::of(db));
     return c;
 }
 
