@@ -10,7 +10,9 @@
 #include "core/admin/ShopInfo.h"
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
+#include "core/db/Snapshot.h"
 #include "core/db/Sql.h"
+#include "core/lists/ListQuery.h"
 #include "core/masterdata/AddressBook.h"
 #include "core/masterdata/Goods.h"
 #include "core/masterdata/NameLists.h"
@@ -92,6 +94,10 @@ private Q_SLOTS:
 
     // Duplicate checks: Latin letters without regard to case, nothing else folded.
     void duplicateChecksFoldLatinLettersOnly();
+
+    // The lists' rows and sums.
+    void snapshotsHoldTheSameCells();
+    void listQueriesPageCountAndSum();
 };
 
 void EngineActionsTest::operatorsKeepTheirOrderOfEntry()
@@ -231,6 +237,116 @@ void EngineActionsTest::duplicateChecksFoldLatinLettersOnly()
         QVERIFY(operators::add(db, u"Käse"_s, u""_s, u""_s).ok());
         QVERIFY(operators::add(db, u"KÄSE"_s, u""_s, u""_s).ok());
     });
+}
+
+namespace {
+
+// Three articles whose stock values add up beyond a double's 53 bits, and
+// one without a category in the table of categories.
+void fillGoods(const QSqlDatabase &db)
+{
+    const qint64 big = 4'000'000'000'000'001;
+    const QList<std::tuple<QString, QString, QString, qint64, qint64>> rows{
+        {u"紧固件"_s, u"螺母"_s, u"LM-1"_s, 30000, big},
+        {u"五金工具"_s, u"O'Brien 扳手"_s, u""_s, -15000, big},
+        {u"无此类"_s, u"安全帽"_s, u"AQ"_s, 0, big},
+    };
+    for (const auto &[lb, ppgg, txm, kcsl, kcje] : rows)
+        sql::exec(db, u"INSERT INTO sp (lb, ppgg, txm, kcsl, kcje) VALUES (?, ?, ?, ?, ?)"_s,
+                  {lb, ppgg, txm, kcsl, kcje});
+}
+
+// Every cell of a snapshot with its type as value() gives it.
+QStringList cellsOf(const Snapshot &s)
+{
+    QStringList out{s.columns().join(u',')};
+    for (int r = 0; r < s.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < s.columnCount(); ++c) {
+            const QVariant v = s.value(r, c);
+            row << QString::fromLatin1(QMetaType(s.typeId(r, c)).name()) + u':' +
+                       (s.isNull(r, c) ? u"NULL"_s : s.text(r, c) + u'/' + s.displayText(r, c));
+            if (v.isNull() != s.isNull(r, c) || v.toString() != s.text(r, c) ||
+                v.toLongLong() != s.toLongLong(r, c))
+                row << u"value() differs"_s;
+        }
+        out << row.join(u" | "_s);
+    }
+    return out;
+}
+
+}  // namespace
+
+void EngineActionsTest::snapshotsHoldTheSameCells()
+{
+    BothShops shops;
+    std::vector<QStringList> seen;
+    ON_BOTH_ENGINES(shops, {
+        fillGoods(db);
+        const QString statement =
+            u"SELECT sp.id - (SELECT min(id) FROM sp) AS n, sp.ppgg, sp.txm, sp.kcsl, lb.id IS NULL AS"
+            " stray, lb.lb, sum(sp.kcje) OVER (ORDER BY sp.id) AS zje, count(*) OVER () AS rows"
+            " FROM sp LEFT JOIN lb ON lb.lb = sp.lb WHERE sp.kcsl >= ? ORDER BY sp.id"_s;
+        const Snapshot all = Snapshot::fetch(db, statement, {qint64(-20000)});
+        QCOMPARE(all.rowCount(), 3);
+        QCOMPARE(all.toLongLong(2, all.columnIndex(u"zje"_s)), 12'000'000'000'000'003);
+        QCOMPARE(all.typeId(2, all.columnIndex(u"zje"_s)), int(QMetaType::LongLong));
+        QCOMPARE(all.text(1, 1), u"O'Brien 扳手"_s);
+        QCOMPARE(all.displayText(0, 3), u"3"_s);  // a decimal column in its shortest form
+        QVERIFY(all.isNull(2, 5));
+        seen.push_back(cellsOf(all));
+
+        // Walked two rows at a time: the same rows, then none.
+        SnapshotStream stream(db, statement, {qint64(-20000)});
+        QStringList walked;
+        for (int piece = 0; piece < 3; ++piece) {
+            const Snapshot part = stream.next(2);
+            QCOMPARE(part.rowCount(), piece == 0 ? 2 : piece == 1 ? 1 : 0);
+            walked << cellsOf(part).mid(piece == 0 ? 0 : 1);
+        }
+        QVERIFY(stream.atEnd());
+        QCOMPARE(walked, seen.back());
+
+        // A failing statement is an error to show, never a crash.
+        QVERIFY_THROWS_EXCEPTION(DbError, Snapshot::fetch(db, u"SELECT nosuch FROM sp"_s));
+    });
+    QCOMPARE(seen.back(), seen.front());
+}
+
+void EngineActionsTest::listQueriesPageCountAndSum()
+{
+    BothShops shops;
+    std::vector<QStringList> seen;
+    ON_BOTH_ENGINES(shops, {
+        fillGoods(db);
+        const ListQuery list(u"SELECT id, ppgg, txm, kcsl, kcje FROM sp WHERE ppgg <> ?"_s,
+                             {u"x"_s}, {{u"ppgg"_s, false, true}});
+        QCOMPARE(list.count(db), 3);
+        const std::vector<QVariant> sums = list.sums(db, {u"kcsl"_s, u"kcje"_s});
+        QCOMPARE(sums.at(0).toLongLong(), 15000);
+        QCOMPARE(sums.at(1).toLongLong(), 12'000'000'000'000'003);
+        QCOMPARE(sums.at(1).typeId(), int(QMetaType::LongLong));
+        // A sum read by a statement of its own.
+        const QVariant total = sql::scalar(db, u"SELECT sum(kcje) FROM sp WHERE kcsl <> 0"_s);
+        QCOMPARE(total.typeId(), int(QMetaType::LongLong));
+        QCOMPARE(total.toLongLong(), 8'000'000'000'000'002);
+
+        // In the name order, a page at a time, and back by the code going down.
+        const Snapshot first = list.page(db, list.order(), 0, 2);
+        const Snapshot second = list.page(db, list.order(), 2, 2);
+        QStringList names;
+        for (const Snapshot *page : {&first, &second})
+            for (int r = 0; r < page->rowCount(); ++r)
+                names << page->text(r, 1);
+        QCOMPARE(names, (QStringList{u"安全帽"_s, u"螺母"_s, u"O'Brien 扳手"_s}));
+        const ListOrder byCode = list.sortedBy(u"txm"_s, true, true);
+        const Snapshot coded = list.page(db, byCode, 0, 10);
+        QCOMPARE(coded.text(0, 2), u"LM-1"_s);
+        QCOMPARE(coded.text(2, 2), QString());
+        QCOMPARE(list.positionOf(db, byCode, coded.value(1, 0)), 1);
+        seen.push_back(cellsOf(coded).mid(0, 1) + names);
+    });
+    QCOMPARE(seen.back(), seen.front());
 }
 
 QTEST_MAIN(EngineActionsTest)

@@ -5,7 +5,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace engine {
 
@@ -160,9 +162,31 @@ QStringList programObjects(Kind kind)
     };
 }
 
+QVariant fromServer(const QVariant &value, bool numericColumn)
+{
+    // The driver gives a bigint that is not negative as unsigned.
+    if (value.typeId() == QMetaType::ULongLong)
+        return value.toLongLong();
+    if (!numericColumn || value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    bool whole = false;
+    const qlonglong n = text.toLongLong(&whole);
+    if (whole)
+        return n;
+    return text.toDouble();
+}
+
+bool isNumericColumn(const QSqlRecord &record, int column)
+{
+    return record.field(column).metaType().id() == QMetaType::Double;
+}
+
 bool prepareConnection(const QSqlDatabase &db)
 {
     if (of(db) == Kind::Postgres) {
+        // Numerics as their text, read back by fromServer().
+        QSqlDatabase(db).setNumericalPrecisionPolicy(QSql::HighPrecision);
         // "already exists, skipping" and the like are no news to anyone.
         QSqlQuery quiet(db);
         return db.isOpen() && quiet.exec(QStringLiteral("SET client_min_messages TO warning"));

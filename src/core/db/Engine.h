@@ -6,6 +6,8 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlRecord;
+class QVariant;
 
 // The engines a shop database runs on, and every point where their SQL or
 // their ways differ. The embedded SQLite file is the shop's default; a
@@ -80,6 +82,19 @@ QString pinyinLocale();
 // SQLite the functions and the collation are registered. False when that
 // fails.
 bool prepareConnection(const QSqlDatabase &db);
+
+// ---- Values read from a server ------------------------------------------------------
+// A sum of whole numbers is a whole number on SQLite; on the server sum() of a
+// bigint is a numeric, which the driver would give as a double, exact only up
+// to 2^53. A server connection reads numerics as their text instead
+// (prepareConnection), and a value read so comes back here as the qlonglong
+// SQLite gives when it is whole and fits, as a double otherwise. A bigint
+// that is not negative, which the driver gives as unsigned, comes back as
+// qlonglong too; any other value as it is. `numericColumn`: the column's type
+// is a number that the driver would give as a double.
+QVariant fromServer(const QVariant &value, bool numericColumn);
+// Whether a column of a server's result is such a number.
+bool isNumericColumn(const QSqlRecord &record, int column);
 
 // ---- Opening a server connection -----------------------------------------------------
 // Sets up `db` (a QPSQL connection not yet open) from a libpq connection
