@@ -11,6 +11,7 @@
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Snapshot.h"
+#include "core/finance/IncomeExpense.h"
 #include "core/db/Sql.h"
 #include "core/lists/ListQuery.h"
 #include "core/masterdata/AddressBook.h"
@@ -94,6 +95,9 @@ private Q_SLOTS:
 
     // Duplicate checks: Latin letters without regard to case, nothing else folded.
     void duplicateChecksFoldLatinLettersOnly();
+
+    // New rows tell their ids.
+    void addedRowsTellTheirIds();
 
     // The lists' rows and sums.
     void snapshotsHoldTheSameCells();
@@ -236,6 +240,57 @@ void EngineActionsTest::duplicateChecksFoldLatinLettersOnly()
         QVERIFY(!operators::add(db, u"KASSE"_s, u""_s, u""_s).ok());
         QVERIFY(operators::add(db, u"Käse"_s, u""_s, u""_s).ok());
         QVERIFY(operators::add(db, u"KÄSE"_s, u""_s, u""_s).ok());
+    });
+}
+
+void EngineActionsTest::addedRowsTellTheirIds()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        // Each one's id is the row it added: a row made before (and one
+        // deleted) keeps the counter from starting where the table starts.
+        const auto columnOf = [&db](const QString &statement, qint64 id) {
+            return sql::scalar(db, statement, {id}).toString();
+        };
+        goods::Input g;
+        g.lb = u"紧固件"_s;
+        g.dw = u"个"_s;
+        g.txm = u"LM"_s;
+        g.ppgg = u"螺母 A"_s;
+        const qint64 a = goods::add(db, g).id;
+        g.ppgg = u"螺母 B"_s;
+        const qint64 b = goods::add(db, g).id;
+        QVERIFY(a > 0 && b > a);
+        QCOMPARE(columnOf(u"SELECT ppgg FROM sp WHERE id = ?"_s, b), u"螺母 B"_s);
+
+        sql::exec(db, u"DELETE FROM dw WHERE dw = '公斤'"_s);
+        const namelists::Added unit = namelists::add(db, namelists::units(), u"吨"_s);
+        QVERIFY(unit.id > 0);
+        QCOMPARE(columnOf(u"SELECT dw FROM dw WHERE id = ?"_s, unit.id), u"吨"_s);
+        const namelists::Added item =
+            namelists::add(db, namelists::incomeExpenseItems(), u"押金"_s, u"收入"_s);
+        QCOMPARE(columnOf(u"SELECT xm FROM szxm WHERE id = ?"_s, item.id), u"押金"_s);
+
+        const AddressBook &book = addressbook::customers();
+        QStringList values(book.columns.size());
+        values[0] = u"张记"_s;
+        const qint64 customer = addressbook::add(db, book, values).id;
+        values[0] = u"李记"_s;
+        const qint64 next = addressbook::add(db, book, values).id;
+        QVERIFY(customer > 0 && next > customer);
+        QCOMPARE(columnOf(u"SELECT mc FROM kh WHERE id = ?"_s, next), u"李记"_s);
+
+        incomeexpense::EntryInput in{QDate(2024, 3, 1), u"支出"_s, u"房租"_s, u"1200"_s,
+                                     u"张三"_s, u""_s};
+        const qint64 rent = incomeexpense::save(db, 0, in).id;
+        QVERIFY(rent > 0);
+        const auto entry = incomeexpense::read(db, rent);
+        QVERIFY(entry.has_value());
+        QCOMPARE(entry->xm, u"房租"_s);
+        // Saved again under its id: changed, not added.
+        in.item = u"水电费"_s;
+        QCOMPARE(incomeexpense::save(db, rent, in).id, rent);
+        QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM szfx"_s).toInt(), 1);
     });
 }
 

@@ -58,6 +58,11 @@ QStringList addEntryColumn(Kind kind, const QString &table)
             entryColumn(kind)};
 }
 
+QString returningKey(Kind kind, const QString &column)
+{
+    return kind == Kind::Postgres ? QStringLiteral(" RETURNING ") + column : QString();
+}
+
 QString schemaTableName()
 {
     return QStringLiteral("shop_schema");

@@ -83,6 +83,12 @@ QString pinyinLocale();
 // fails.
 bool prepareConnection(const QSqlDatabase &db);
 
+// ---- The id of a row just inserted ------------------------------------------------
+// What follows an INSERT of one row so that it returns the row's counter
+// `column`: nothing on SQLite, whose connection tells the last id inserted
+// (Qt's QPSQL driver does not), " RETURNING column" on the server.
+QString returningKey(Kind kind, const QString &column);
+
 // ---- Values read from a server ------------------------------------------------------
 // A sum of whole numbers is a whole number on SQLite; on the server sum() of a
 // bigint is a numeric, which the driver would give as a double, exact only up

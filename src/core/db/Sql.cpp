@@ -1,6 +1,7 @@
 #include "core/db/Sql.h"
 
 #include "core/db/DataChanges.h"
+#include "core/db/Engine.h"
 #include "core/db/SqlFunctions.h"
 #include "core/db/Statements.h"
 
@@ -258,6 +259,17 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const Values &
 {
     Query q = exec(db, statement, binds);
     return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 insert(const QSqlDatabase &db, const QString &statement, const Values &binds)
+{
+    const QString returning = engine::returningKey(engine::of(db), QStringLiteral("id"));
+    if (returning.isEmpty())
+        return exec(db, statement, binds).lastInsertId().toLongLong();
+    Query q = exec(db, statement + returning, binds);
+    if (!q.next())
+        throw DbError(QStringLiteral("the new row's id was not returned"));
+    return q.toLongLong(0);
 }
 
 bool exists(const QSqlDatabase &db, const QString &statement, const Values &binds)

@@ -102,6 +102,10 @@ Query exec(const QSqlDatabase &db, const QString &statement, const Values &binds
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
 
+// Runs an INSERT of one row into a table with a counter "id" and gives the
+// new row's id, on every engine. Throws DbError.
+qint64 insert(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
+
 // True when the statement returns at least one row.
 bool exists(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
 

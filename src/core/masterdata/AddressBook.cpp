@@ -275,12 +275,11 @@ Saved add(const QSqlDatabase &db, const AddressBook &book, const QStringList &va
         QStringList marks;
         for (int i = 0; i < book.columns.size(); ++i)
             marks << u"?"_s;
-        const sql::Query q = sql::exec(db,
+        const qint64 id = sql::insert(db,
                                       u"INSERT INTO "_s + book.table + u" ("_s +
                                           book.columns.join(u", "_s) + u") VALUES ("_s +
                                           marks.join(u", "_s) + u")"_s,
                                       binds);
-        const qint64 id = q.lastInsertId().toLongLong();
         transaction.commit();
         return savedRow(id);
     } catch (const DbError &e) {

@@ -195,12 +195,11 @@ Outcome add(const QSqlDatabase &db, const Input &in)
         if (isDuplicate(db, v.ppgg, v.txm, v.dw))
             return Outcome::of(::Outcome<Field>::refused(
                 Severity::Warning, QStringLiteral("商品不可重复！"), Field::Txm));
-        sql::Query q = sql::exec(
+        const qint64 id = sql::insert(
             db,
             QStringLiteral("INSERT INTO sp (lb, ppgg, txm, dw, jj, xjpf, xjls, slt, jet, kcsl,"
                            " kcjg, kcje, ms, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             bindsOf(v));
-        const qint64 id = q.lastInsertId().toLongLong();
         commissiontotals::settle(db);
         transaction.commit();
         return Outcome::done(id);

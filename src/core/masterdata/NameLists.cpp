@@ -115,18 +115,17 @@ Added add(const QSqlDatabase &db, const NameTable &t, const QString &name, const
         Transaction transaction(db);
         if (contains(db, t, trimmed, group))
             return refusal(t, Check::Duplicate);
-        sql::Query q =
+        const qint64 id =
             t.groupColumn.isEmpty()
-                ? sql::exec(db,
+                ? sql::insert(db,
                             QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") +
                                 t.column + QStringLiteral(") VALUES (?)"),
                             {trimmed})
-                : sql::exec(db,
+                : sql::insert(db,
                             QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") +
                                 t.groupColumn + QStringLiteral(", ") + t.column +
                                 QStringLiteral(") VALUES (?, ?)"),
                             {group.trimmed(), trimmed});
-        const qint64 id = q.lastInsertId().toLongLong();
         transaction.commit();
         return savedRow(id);
     } catch (const DbError &e) {
