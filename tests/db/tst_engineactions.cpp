@@ -11,7 +11,10 @@
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Snapshot.h"
+#include "core/documents/Management.h"
 #include "core/finance/IncomeExpense.h"
+#include "core/finance/Settlements.h"
+#include "core/reports/Ledgers.h"
 #include "core/db/Sql.h"
 #include "core/lists/ListQuery.h"
 #include "core/masterdata/AddressBook.h"
@@ -95,6 +98,10 @@ private Q_SLOTS:
 
     // Duplicate checks: Latin letters without regard to case, nothing else folded.
     void duplicateChecksFoldLatinLettersOnly();
+
+    // A typed text found in a column, Latin letters without regard to case.
+    void typedTextsFoldLatinLettersOnly_data();
+    void typedTextsFoldLatinLettersOnly();
 
     // New rows tell their ids.
     void addedRowsTellTheirIds();
@@ -240,6 +247,93 @@ void EngineActionsTest::duplicateChecksFoldLatinLettersOnly()
         QVERIFY(!operators::add(db, u"KASSE"_s, u""_s, u""_s).ok());
         QVERIFY(operators::add(db, u"Käse"_s, u""_s, u""_s).ok());
         QVERIFY(operators::add(db, u"KÄSE"_s, u""_s, u""_s).ok());
+    });
+}
+
+void EngineActionsTest::typedTextsFoldLatinLettersOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");  // rows of each list: the names below, one a list
+    // The names: "Acme Co", "ACME co", "Ärger", "ärger", "ＡＣＭＥ", "50%_off".
+    QTest::newRow("lower") << u"acme"_s << 2;
+    QTest::newRow("upper") << u"ACME CO"_s << 2;
+    QTest::newRow("mixed") << u"mE c"_s << 2;
+    QTest::newRow("umlaut as typed") << u"Ärg"_s << 1;
+    QTest::newRow("umlaut lowered") << u"ärg"_s << 1;
+    QTest::newRow("full width") << u"ａｃｍｅ"_s << 0;
+    QTest::newRow("percent and underscore literal") << u"0%_O"_s << 1;
+    QTest::newRow("underscore is no wildcard") << u"e_c"_s << 0;
+    QTest::newRow("empty: every row") << u""_s << 6;
+}
+
+void EngineActionsTest::typedTextsFoldLatinLettersOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        const QStringList names{u"Acme Co"_s, u"ACME co"_s, u"Ärger"_s,
+                                u"ärger"_s,   u"ＡＣＭＥ"_s, u"50%_off"_s};
+        int n = 0;
+        for (const QString &name : names) {
+            ++n;
+            const QString dh = u"XSD20240301%1"_s.arg(n, 3, 10, QChar(u'0'));
+            sql::exec(db, u"INSERT INTO xsglz (dh, rq, kdrq, kh, jsr, shbj, qk) VALUES"
+                          " (?, '2024-03-01', '2024-03-01', ?, ?, '已审核', 100)"_s,
+                      {dh, name, name});
+            sql::exec(db, u"INSERT INTO xsfx (dh, rq, kh, jsr, txm, ppgg, dw, sl, jg, je)"
+                          " VALUES (?, '2024-03-01', ?, ?, ?, ?, '个', 10000, 0, 0)"_s,
+                      {dh, name, name, name, name});
+            sql::exec(db, u"INSERT INTO skfx (rq, dh, kh, je, jsr, shbj) VALUES"
+                          " ('2024-03-01', ?, ?, 100, ?, '已审核')"_s,
+                      {dh, name, name});
+            sql::exec(db, u"INSERT INTO szfx (rq, lb, xm, se, jsr) VALUES ('2024-03-01', '收入', ?, 100, ?)"_s,
+                      {name, name});
+        }
+        const auto count = [&db](const ListQuery &list) { return int(list.count(db)); };
+        const management::ListDescriptor &sales = management::listDescriptor(management::Book::Sales);
+        management::Filter m;
+        m.partner = typed;
+        QCOMPARE(count(management::filteredList(sales, m)), found);
+        m = {};
+        m.handler = typed;
+        QCOMPARE(count(management::filteredList(sales, m)), found);
+
+        const ledgers::LedgerDescriptor &ledger = ledgers::descriptor(ledgers::Ledger::Sales);
+        ledgers::Filter l;
+        l.name = typed;
+        QCOMPARE(count(ledgers::detailList(ledger, l)), found);
+        l = {};
+        l.partner = typed;
+        l.code = typed;
+        QCOMPARE(count(ledgers::detailList(ledger, l)), found);
+
+        const settlements::Descriptor &side = settlements::descriptor(settlements::Side::Receivables);
+        settlements::OwedFilter owed;
+        owed.partner = typed;
+        QCOMPARE(count(settlements::owedList(side, owed)), found);
+        settlements::MoneyFilter money;
+        money.handler = typed;
+        QCOMPARE(count(settlements::moneyList(side, money)), found);
+
+        incomeexpense::Filter ie;
+        ie.item = typed;
+        QCOMPARE(count(incomeexpense::filtered(ie)), found);
+
+        const addressbook::Query partners = addressbook::searchQuery(addressbook::customers(), typed);
+        for (const QString &name : names)
+            sql::exec(db, u"INSERT INTO kh (mc) VALUES (?)"_s, {name});
+        QCOMPARE(int(Snapshot::fetch(db, partners.statement(), partners.binds).rowCount()), found);
+
+        // The goods picker, through the text index or without it.
+        for (const QString &name : names)
+            sql::exec(db, u"INSERT INTO sp (lb, ppgg, txm) VALUES ('杂项', ?, ?)"_s, {name, name});
+        const goods::Filter picked = goods::quickestSearch(db, typed);
+        QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM sp"_s +
+                                     (picked.where.isEmpty() ? QString() : u" WHERE "_s + picked.where),
+                             picked.binds)
+                     .toInt(),
+                 found);
     });
 }
 

@@ -58,6 +58,14 @@ QStringList addEntryColumn(Kind kind, const QString &table)
             entryColumn(kind)};
 }
 
+QString statementFor(Kind kind, const QString &statement)
+{
+    static const QString contains = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    if (kind != Kind::Postgres || !statement.contains(contains))
+        return statement;
+    return QString(statement).replace(contains, QStringLiteral(" ILIKE ? ESCAPE '\\'"));
+}
+
 QString returningKey(Kind kind, const QString &column)
 {
     return kind == Kind::Postgres ? QStringLiteral(" RETURNING ") + column : QString();

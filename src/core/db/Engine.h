@@ -83,6 +83,15 @@ QString pinyinLocale();
 // fails.
 bool prepareConnection(const QSqlDatabase &db);
 
+// ---- Statements as the server runs them ------------------------------------------
+// The statements find a typed text in a column with sql::containsCondition():
+// "column LIKE ? ESCAPE '\'", which on SQLite ignores the case of A–Z. The
+// server's LIKE heeds case; its ILIKE on the texts, which compare by their
+// bytes (textColumn), folds A–Z only, as SQLite does. The statement as the
+// engine runs it: on the server that condition is made ILIKE, on SQLite the
+// statement is as written.
+QString statementFor(Kind kind, const QString &statement);
+
 // ---- The id of a row just inserted ------------------------------------------------
 // What follows an INSERT of one row so that it returns the row's counter
 // `column`: nothing on SQLite, whose connection tells the last id inserted

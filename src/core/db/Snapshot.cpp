@@ -312,7 +312,7 @@ QSqlQuery runOnServer(const QSqlDatabase &db, const QString &statement, const sq
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(statement))
+    if (!q.prepare(engine::statementFor(engine::Kind::Postgres, statement)))
         throw DbError(q.lastError());
     for (size_t i = 0; i < binds.size(); ++i)
         q.bindValue(int(i), binds[i]);

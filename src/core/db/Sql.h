@@ -113,7 +113,9 @@ bool exists(const QSqlDatabase &db, const QString &statement, const Values &bind
 // ESCAPE '\'", bound with containsPattern(text). The operator's "%", "_" and
 // the escape character itself match only themselves; an empty text matches
 // every row. LIKE with ESCAPE is standard SQL; the engines differ only in
-// letter case (SQLite ignores it for ASCII letters, PostgreSQL does not).
+// letter case (SQLite ignores it for A–Z, PostgreSQL does not), and the
+// server runs the condition as ILIKE, which ignores A–Z the same way
+// (engine::statementFor).
 QString containsCondition(const QString &column);
 QString containsPattern(const QString &text);
 

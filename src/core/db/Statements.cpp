@@ -587,7 +587,7 @@ std::unique_ptr<Statement> take(const QSqlDatabase &db, const QString &text, int
         // A server prepares only queries and writes of rows, not CREATE and
         // the like: a statement without values is sent as it is.
         made = std::make_unique<DriverStatement>(std::move(query), text, 0, true);
-    } else if (!query.prepare(text)) {
+    } else if (!query.prepare(sqliteHandle(db) ? text : engine::statementFor(engine::of(db), text))) {
         error = query.lastError();
         return nullptr;
     } else if (sqliteStatementOf(query))

@@ -36,7 +36,7 @@ AddressBook partners(const QString &table)
 // The condition of a LIKE line on a column.
 QString likeLine(const QString &column)
 {
-    return column + u" LIKE ? ESCAPE '\\'"_s;
+    return sql::containsCondition(column);
 }
 
 // Trimmed texts of the columns, the wage as its stored integer. Check::Done

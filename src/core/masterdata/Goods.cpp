@@ -51,7 +51,7 @@ QString anywhere(const QString &text)
 
 QString like(const char *column)
 {
-    return QString::fromLatin1(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return sql::containsCondition(QString::fromLatin1(column));
 }
 
 // The values of a save, read and checked; the message of the first refusal.
@@ -322,7 +322,7 @@ Filter quickestSearch(const QSqlDatabase &db, const QString &text)
         const qint64 highest = sql::scalar(db, QStringLiteral("SELECT max(id) FROM sp")).toLongLong();
         const int limit = int(std::clamp<qint64>(highest / 16, 1000, 1 << 30));
         if (textsearch::countUpTo(db, schema::goodsTextIndex(), text, limit) < limit)
-            return search(text);
+            return {textsearch::containsCondition(schema::goodsTextIndex(), engine::of(db)), {text}};
     } catch (const DbError &) {
         // The same articles are found without the index.
     }
