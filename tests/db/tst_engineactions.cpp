@@ -8,6 +8,7 @@
 
 #include "core/admin/Operators.h"
 #include "core/admin/ShopInfo.h"
+#include "core/db/DataChanges.h"
 #include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Snapshot.h"
@@ -105,6 +106,9 @@ private Q_SLOTS:
 
     // New rows tell their ids.
     void addedRowsTellTheirIds();
+
+    // Committed work announces the tables it changed.
+    void committedWorkAnnouncesItsTables();
 
     // The lists' rows and sums.
     void snapshotsHoldTheSameCells();
@@ -385,6 +389,51 @@ void EngineActionsTest::addedRowsTellTheirIds()
         in.item = u"水电费"_s;
         QCOMPARE(incomeexpense::save(db, rent, in).id, rent);
         QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM szfx"_s).toInt(), 1);
+    });
+}
+
+void EngineActionsTest::committedWorkAnnouncesItsTables()
+{
+    BothShops shops;
+    ON_BOTH_ENGINES(shops, {
+        QList<QStringList> announced;
+        QObject receiver;
+        QObject::connect(DataChanges::of(db), &DataChanges::tablesChanged, &receiver,
+                         [&announced](const QStringList &tables) { announced << tables; });
+        // The shop's tables among those announced (SQLite also names its index's own).
+        const auto last = [&announced] {
+            QStringList tables;
+            for (const QString &t : announced.last())
+                if (t == u"kh"_s || t == u"dw"_s || t == u"yhsz"_s || t == u"lb"_s)
+                    tables << t;
+            tables.sort();
+            return tables;
+        };
+        {
+            Transaction tx(db);
+            sql::exec(db, u"INSERT INTO kh (mc) VALUES ('甲')"_s);
+            sql::exec(db, u"  update dw SET dw = dw WHERE dw = '个'"_s);
+            sql::exec(db, u"UPDATE yhsz SET yhmm = yhmm WHERE yhmc = 'nobody'"_s);
+            QVERIFY(announced.isEmpty());  // not before the commit
+            tx.commit();
+        }
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(last(), (QStringList{u"dw"_s, u"kh"_s}));
+
+        {
+            Transaction tx(db);
+            sql::exec(db, u"DELETE FROM kh"_s);
+        }  // rolled back: nothing
+        sql::exec(db, u"DELETE FROM lb WHERE lb = 'nothing of the kind'"_s);  // no row changed
+        QCOMPARE(announced.size(), 1);
+
+        // A statement on its own announces as it succeeds; an action as it commits.
+        sql::exec(db, u"DELETE FROM kh WHERE mc = ?"_s, {u"甲"_s});
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(last(), QStringList{u"kh"_s});
+        QCOMPARE(namelists::add(db, namelists::categories(), u"新类别"_s).check, namelists::Check::Done);
+        QCOMPARE(announced.size(), 3);
+        QCOMPARE(last(), QStringList{u"lb"_s});
     });
 }
 
