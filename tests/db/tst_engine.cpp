@@ -160,6 +160,13 @@ void EngineTest::serverHasEveryTableAndColumn()
             QCOMPARE(q.value(3).toString(), c.kind == schema::Kind::Counter ? u"YES"_s : u"NO"_s);
             QCOMPARE(q.value(4).toString(), u"NO"_s);
         }
+        // A table without a counter numbers its rows in the order of entry.
+        if (schema::keptInEntryOrder(t)) {
+            QVERIFY2(q.next(), qPrintable(QString::fromLatin1(t.name) + u" has no order of entry"_s));
+            QCOMPARE(q.value(0).toString(), engine::entryOrder(engine::Kind::Postgres));
+            QCOMPARE(q.value(1).toString(), u"bigint"_s);
+            QCOMPARE(q.value(3).toString(), u"YES"_s);
+        }
         QVERIFY2(!q.next(), qPrintable(QString::fromLatin1(t.name) + u" has a column more"_s));
     }
 }

@@ -128,7 +128,7 @@ void TestAddressBook::duplicateCheckSearchesItsIndex()
 {
     QFETCH(const AddressBook *, book);
     FreshShop shop;
-    const addressbook::Query q = addressbook::nameTakenQuery(*book, u"Acme"_s);
+    const addressbook::Query q = addressbook::nameTakenQuery(*book, u"Acme"_s, engine::Kind::Sqlite);
     const QString plan = queryPlan(shop.db(), q.statement(), q.binds);
     const QString index = book->table + u'_' + book->nameColumn + u"_nocase"_s;
     QVERIFY2(plan.contains(u"SEARCH "_s + book->table + u" USING INDEX "_s + index), qPrintable(plan));

@@ -290,7 +290,7 @@ void TestGoods::duplicateCheckSearchesItsIndex()
     QVERIFY(!goods::isDuplicate(shop.db(), u"Bolt 螺栓"_s, u"LS-A"_s, u"Bo"_s));
 
     // The check looks its three keys up in one index and never reads the table.
-    const goods::Filter same = goods::sameArticle(u"Bolt"_s, u"LS"_s, u"个"_s);
+    const goods::Filter same = goods::sameArticle(u"Bolt"_s, u"LS"_s, u"个"_s, engine::Kind::Sqlite);
     const QString plan = queryPlan(shop.db(), u"SELECT 1 FROM sp WHERE "_s + same.where, same.binds);
     QVERIFY2(plan.contains(u"SEARCH sp USING COVERING INDEX sp_identity_nocase (ppgg=? AND txm=? AND dw=?)"_s),
              qPrintable(plan));

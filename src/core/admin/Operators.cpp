@@ -1,6 +1,7 @@
 #include "core/admin/Operators.h"
 
 #include "core/admin/Permissions.h"
+#include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
 #include "core/db/TextSearch.h"
@@ -12,7 +13,8 @@ namespace operators {
 QStringList names(const QSqlDatabase &db)
 {
     QStringList out;
-    sql::Query q = sql::exec(db, QStringLiteral("SELECT yhmc FROM yhsz ORDER BY rowid"));
+    sql::Query q = sql::exec(db, QStringLiteral("SELECT yhmc FROM yhsz ORDER BY ") +
+                                     engine::entryOrder(engine::of(db)));
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -76,7 +78,7 @@ Answer add(const QSqlDatabase &db, const QString &name, const QString &password,
         Transaction transaction(db);
         if (sql::exists(db,
                         QStringLiteral("SELECT yhmc FROM yhsz WHERE ") +
-                            textsearch::equalsIgnoringCase(QStringLiteral("yhmc")),
+                            textsearch::equalsIgnoringCase(QStringLiteral("yhmc"), engine::of(db)),
                         {trimmed}))
             return Answer::refused(Severity::Warning, QStringLiteral("用户名称不可重复！"),
                                    Field::Name);

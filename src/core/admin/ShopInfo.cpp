@@ -1,5 +1,6 @@
 #include "core/admin/ShopInfo.h"
 
+#include "core/db/Engine.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -34,11 +35,12 @@ Problem save(const QSqlDatabase &db, const ShopRecord &values)
     if (problem != Problem::None)
         return problem;
     // The row the data module reads (the first one).
+    const QString entry = engine::entryOrder(engine::of(db));
     const sql::Query q = sql::exec(
         db,
         QStringLiteral("UPDATE danwei SET mczc = ?, mcdy = ?, lxr = ?, dh = ?, cz = ?, dz = ?,"
-                       " bz1 = ?, bz2 = ?, bz3 = ?, bz4 = ?"
-                       " WHERE rowid = (SELECT min(rowid) FROM danwei)"),
+                       " bz1 = ?, bz2 = ?, bz3 = ?, bz4 = ? WHERE ") +
+            entry + QStringLiteral(" = (SELECT min(") + entry + QStringLiteral(") FROM danwei)"),
         {values.mczc, values.mcdy, values.lxr, values.dh, values.cz, values.dz, values.bz1,
          values.bz2, values.bz3, values.bz4});
     if (q.numRowsAffected() != 1)

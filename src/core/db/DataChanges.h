@@ -10,7 +10,9 @@ class QSqlDatabase;
 // committed, so that windows showing those tables can show the new state.
 //
 // Every row a statement inserts, updates or deletes is noted by table as it
-// happens (SQLite's update hook). A Transaction announces what its action
+// happens (SQLite's update hook; on a server, the table an INSERT INTO,
+// UPDATE or DELETE FROM names, when the statement changed rows — tables only
+// the server's own triggers change are not noted there). A Transaction announces what its action
 // noted when it commits and drops it when it rolls back; a statement run on
 // its own (no transaction open) announces when it succeeds. An action that
 // changes a table in a way the engine does not report row by row (deleting

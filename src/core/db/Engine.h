@@ -6,6 +6,8 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlRecord;
+class QVariant;
 
 // The engines a shop database runs on, and every point where their SQL or
 // their ways differ. The embedded SQLite file is the shop's default; a
@@ -40,6 +42,18 @@ QString integerColumn(Kind kind, const QString &name);
 // SQLite gives.
 QString textColumn(Kind kind, const QString &name);
 
+// ---- The order of entry of a table without a counter ----------------------------------
+// SQLite numbers every row of a table in the order it came (rowid); the
+// server keeps no such number, so there a table without a counter of its own
+// gets a column that numbers its rows. The expression that orders a table's
+// rows as they were entered: rowid, or that column.
+QString entryOrder(Kind kind);
+// That column's definition on the server; empty on SQLite, which has rowid.
+QString entryColumn(Kind kind);
+// What gives a table made without it that column (existing rows numbered in
+// the order the table holds them); nothing on SQLite.
+QStringList addEntryColumn(Kind kind, const QString &table);
+
 // ---- The stamp and the version ------------------------------------------------------
 // SQLite keeps both in the file's header (PRAGMA application_id and
 // user_version); the server keeps them in a table of one row, shop_schema,
@@ -72,6 +86,34 @@ QString pinyinLocale();
 // SQLite the functions and the collation are registered. False when that
 // fails.
 bool prepareConnection(const QSqlDatabase &db);
+
+// ---- Statements as the server runs them ------------------------------------------
+// The statements find a typed text in a column with sql::containsCondition():
+// "column LIKE ? ESCAPE '\'", which on SQLite ignores the case of A–Z. The
+// server's LIKE heeds case; its ILIKE on the texts, which compare by their
+// bytes (textColumn), folds A–Z only, as SQLite does. The statement as the
+// engine runs it: on the server that condition is made ILIKE, on SQLite the
+// statement is as written.
+QString statementFor(Kind kind, const QString &statement);
+
+// ---- The id of a row just inserted ------------------------------------------------
+// What follows an INSERT of one row so that it returns the row's counter
+// `column`: nothing on SQLite, whose connection tells the last id inserted
+// (Qt's QPSQL driver does not), " RETURNING column" on the server.
+QString returningKey(Kind kind, const QString &column);
+
+// ---- Values read from a server ------------------------------------------------------
+// A sum of whole numbers is a whole number on SQLite; on the server sum() of a
+// bigint is a numeric, which the driver would give as a double, exact only up
+// to 2^53. A server connection reads numerics as their text instead
+// (prepareConnection), and a value read so comes back here as the qlonglong
+// SQLite gives when it is whole and fits, as a double otherwise. A bigint
+// that is not negative, which the driver gives as unsigned, comes back as
+// qlonglong too; any other value as it is. `numericColumn`: the column's type
+// is a number that the driver would give as a double.
+QVariant fromServer(const QVariant &value, bool numericColumn);
+// Whether a column of a server's result is such a number.
+bool isNumericColumn(const QSqlRecord &record, int column);
 
 // ---- Opening a server connection -----------------------------------------------------
 // Sets up `db` (a QPSQL connection not yet open) from a libpq connection

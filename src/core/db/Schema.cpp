@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <algorithm>
 #include <iterator>
 
 #include <sqlite3.h>
@@ -343,6 +344,17 @@ void insertStarterRows(const QSqlDatabase &db)
         sql::exec(db, QStringLiteral("INSERT INTO szxm (lb, xm) VALUES (?, ?)"), {lb, xm});
 }
 
+// The column that keeps the order of entry, given to every table without a
+// counter (nothing on SQLite).
+QStringList entryColumns(engine::Kind dialect)
+{
+    QStringList all;
+    for (const Table &t : tables())
+        if (keptInEntryOrder(t))
+            all << engine::addEntryColumn(dialect, QString::fromLatin1(t.name));
+    return all;
+}
+
 // What a file of an older version lacks, step by step: each step brings a
 // file from the version before it to its own. Statements are safe to run on a
 // file that already has what they make.
@@ -366,6 +378,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {10, goodsNameIndexWithoutStock()},
         {11, commissiontotals::creation(dialect) + commissiontotals::filling()},
         {12, ledgertotals::creation(dialect) + ledgertotals::filling()},
+        {13, entryColumns(dialect)},
     };
 }
 
@@ -413,6 +426,12 @@ const std::vector<Table> &tables()
     return all;
 }
 
+bool keptInEntryOrder(const Table &table)
+{
+    return std::none_of(table.columns.begin(), table.columns.end(),
+                        [](const Column &c) { return c.kind == Kind::Counter; });
+}
+
 void createWithin(const QSqlDatabase &db)
 {
     const engine::Kind dialect = engine::of(db);
@@ -422,6 +441,8 @@ void createWithin(const QSqlDatabase &db)
         QStringList cols;
         for (const Column &c : t.columns)
             cols << columnDdl(dialect, c);
+        if (const QString entry = engine::entryColumn(dialect); keptInEntryOrder(t) && !entry.isEmpty())
+            cols << entry;
         sql::exec(db, QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t.name) +
                           QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
                           QStringLiteral(")"));

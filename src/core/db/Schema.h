@@ -32,6 +32,9 @@ struct Table {
 };
 
 const std::vector<Table> &tables();
+// Whether a table has no counter of its own: its rows keep their order of
+// entry through engine::entryOrder().
+bool keptInEntryOrder(const Table &table);
 
 // File name of the shop database in its directory.
 inline QString databaseFileName() { return QStringLiteral("QLXData1.db"); }
@@ -53,7 +56,9 @@ constexpr int ApplicationId = 0x56424c52;  // "VBLR"
 //  10  the goods index in name order without the stock
 //  11  the commissions counted by day and handler, with their triggers
 //  12  the ledgers summed by day and sign of the quantity, with their triggers
-constexpr int SchemaVersion = 12;
+//  13  on a server, the order of entry of the tables without a counter (a file
+//      has it already: rowid)
+constexpr int SchemaVersion = 13;
 
 // The ledger indexes of version 7, and their names (a generator filling a
 // fresh shop in bulk drops them first and makes them again at the end).

@@ -2,9 +2,11 @@
 
 #include "core/money/Decimal.h"
 #include "core/money/DecimalColumns.h"
+#include "core/db/Engine.h"
 #include "core/db/SqlFunctions.h"
 
 #include <QByteArrayView>
+#include <QSqlField>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -296,13 +299,44 @@ struct SnapshotStream::Prepared {
     // The bound texts, which outlive the statement (it is finalized first).
     std::vector<std::string> texts;
     Statement stmt;
+    // On a server: the statement run through its SQL driver, read forward.
+    std::optional<QSqlQuery> server;
+    std::vector<bool> numeric;  // its columns of numbers read as text
 };
+
+namespace {
+
+// A statement on a server connection, run forward only (the driver keeps no
+// row it has handed over) with its values bound in order.
+QSqlQuery runOnServer(const QSqlDatabase &db, const QString &statement, const sql::Binds &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(engine::statementFor(engine::Kind::Postgres, statement)))
+        throw DbError(q.lastError());
+    for (size_t i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds[i]);
+    if (!q.exec())
+        throw DbError(q.lastError());
+    return q;
+}
+
+}  // namespace
 
 SnapshotStream::SnapshotStream(const QSqlDatabase &db, const QString &statement,
                                const sql::Binds &binds)
     : m_prepared(std::make_unique<Prepared>())
 {
     sqlite3 *handle = sqliteHandle(db);
+    if (!handle && engine::onServer(db) && db.isOpen()) {
+        m_prepared->server.emplace(runOnServer(db, statement, binds));
+        const QSqlRecord columns = m_prepared->server->record();
+        for (int c = 0; c < columns.count(); ++c) {
+            m_columns << columns.fieldName(c);
+            m_prepared->numeric.push_back(engine::isNumericColumn(columns, c));
+        }
+        return;
+    }
     if (!handle)
         throw DbError(QStringLiteral("not an open SQLite connection"));
     m_prepared->handle = handle;
@@ -342,6 +376,10 @@ Snapshot SnapshotStream::next(int limit)
     Snapshot s;
     s.m_columns = m_columns;
     s.markDecimals();
+    if (m_prepared->server) {
+        nextFromServer(s, limit);
+        return s;
+    }
     sqlite3 *handle = m_prepared->handle;
     sqlite3_stmt *stmt = m_prepared->stmt.get();
     const int width = int(m_columns.size());
@@ -383,6 +421,55 @@ Snapshot SnapshotStream::next(int limit)
     }
     b.finish(s, width);
     return s;
+}
+
+void SnapshotStream::nextFromServer(Snapshot &s, int limit)
+{
+    // The same cells as SQLite's: whole numbers (and truth values, which
+    // SQLite gives as 0 and 1) as integers, texts in the pool.
+    QSqlQuery &q = *m_prepared->server;
+    const int width = int(m_columns.size());
+    using Kind = Snapshot::Kind;
+    Snapshot::Builder b;
+    for (int row = 0; row < limit && !m_done; ++row) {
+        if (!q.next()) {
+            m_done = true;
+            if (q.lastError().isValid())
+                throw DbError(q.lastError());
+            break;
+        }
+        for (int c = 0; c < width; ++c) {
+            const QVariant v = engine::fromServer(q.value(c), m_prepared->numeric[size_t(c)]);
+            if (v.isNull()) {
+                b.null();
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::Bool:
+            case QMetaType::Short:
+                b.integer(v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b.real(v.toDouble());
+                break;
+            case QMetaType::QString:
+                b.text(v.toString());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                b.bytes(Kind::Blob, bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            default:
+                b.other(v);
+                break;
+            }
+        }
+    }
+    b.finish(s, width);
 }
 
 Snapshot Snapshot::fetch(const QSqlDatabase &db, const QString &statement, const sql::Binds &binds)

@@ -26,8 +26,9 @@ class Snapshot
 public:
     Snapshot() = default;
 
-    // Runs the statement with its values bound and fetches every row. Throws
-    // DbError with SQLite's message.
+    // Runs the statement with its values bound and fetches every row: on
+    // SQLite stepped directly, on a server through its SQL driver. Throws
+    // DbError with the engine's message.
     static Snapshot fetch(const QSqlDatabase &db, const QString &statement,
                           const sql::Binds &binds = {});
 
@@ -138,6 +139,7 @@ public:
 
 private:
     struct Prepared;
+    void nextFromServer(Snapshot &s, int limit);
     std::unique_ptr<Prepared> m_prepared;
     QStringList m_columns;
     bool m_done = false;

@@ -1,10 +1,12 @@
 #include "core/db/Sql.h"
 
 #include "core/db/DataChanges.h"
+#include "core/db/Engine.h"
 #include "core/db/SqlFunctions.h"
 #include "core/db/Statements.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtDebug>
 
@@ -97,6 +99,32 @@ std::optional<bool> runOnSqlite(const QSqlDatabase &db, const QString &statement
         *error = QSqlError(QCoreApplication::translate("QSQLiteDriver", failure),
                            failed ? failed->databaseText() : QString(), QSqlError::TransactionError);
     return false;
+}
+
+// The table an INSERT INTO, UPDATE or DELETE FROM names; empty for any other
+// statement.
+QString writtenTable(const QString &statement)
+{
+    static const QRegularExpression written(
+        QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = written.match(statement);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+// A server tells no rows as they change, as SQLite's update hook does: there
+// a statement that changed rows adds the table it writes to what its work
+// announces (DataChanges). Only rows that a trigger of the server changes in
+// another table go unannounced. A statement that returns rows (INSERT ...
+// RETURNING) is read a row at a time and tells no count: it is taken to have
+// changed some.
+void noteWrittenTable(const QSqlDatabase &db, const QString &statement, bool changed)
+{
+    if (!changed)
+        return;
+    const QString table = writtenTable(statement);
+    if (!table.isEmpty())
+        DataChanges::of(db)->declare({table});
 }
 
 const QString &beginStatement()
@@ -220,6 +248,8 @@ Query exec(const QSqlDatabase &db, const QString &statement, const Values &binds
     // Statements prepared before the tables changed shape are not run again.
     if (statements::changesSchema(statement))
         statements::forget(db);
+    if (!sqliteHandle(db))
+        noteWrittenTable(db, statement, s->numRowsAffected() > 0 || !s->record().isEmpty());
     // A statement on its own is committed as it ends.
     const std::optional<bool> open = s->inTransaction();
     if (!(open ? *open : inTransaction(db)))
@@ -258,6 +288,17 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const Values &
 {
     Query q = exec(db, statement, binds);
     return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 insert(const QSqlDatabase &db, const QString &statement, const Values &binds)
+{
+    const QString returning = engine::returningKey(engine::of(db), QStringLiteral("id"));
+    if (returning.isEmpty())
+        return exec(db, statement, binds).lastInsertId().toLongLong();
+    Query q = exec(db, statement + returning, binds);
+    if (!q.next())
+        throw DbError(QStringLiteral("the new row's id was not returned"));
+    return q.toLongLong(0);
 }
 
 bool exists(const QSqlDatabase &db, const QString &statement, const Values &binds)

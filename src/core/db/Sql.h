@@ -102,6 +102,10 @@ Query exec(const QSqlDatabase &db, const QString &statement, const Values &binds
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
 
+// Runs an INSERT of one row into a table with a counter "id" and gives the
+// new row's id, on every engine. Throws DbError.
+qint64 insert(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
+
 // True when the statement returns at least one row.
 bool exists(const QSqlDatabase &db, const QString &statement, const Values &binds = {});
 
@@ -109,7 +113,9 @@ bool exists(const QSqlDatabase &db, const QString &statement, const Values &bind
 // ESCAPE '\'", bound with containsPattern(text). The operator's "%", "_" and
 // the escape character itself match only themselves; an empty text matches
 // every row. LIKE with ESCAPE is standard SQL; the engines differ only in
-// letter case (SQLite ignores it for ASCII letters, PostgreSQL does not).
+// letter case (SQLite ignores it for A–Z, PostgreSQL does not), and the
+// server runs the condition as ILIKE, which ignores A–Z the same way
+// (engine::statementFor).
 QString containsCondition(const QString &column);
 QString containsPattern(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "core/db/Statements.h"
 
+#include "core/db/Engine.h"
 #include "core/db/SqlFunctions.h"
 
 #include <QCoreApplication>
@@ -398,6 +399,7 @@ public:
                 m_query.addBindValue(v);
             ran = m_query.exec();
         }
+        m_numeric.clear();
         if (ran)
             return true;
         m_failed = true;
@@ -405,7 +407,17 @@ public:
         return false;
     }
     bool next() override { return m_query.next(); }
-    QVariant value(int column) const override { return m_query.value(column); }
+    QVariant value(int column) const override
+    {
+        if (m_numeric.empty()) {
+            const QSqlRecord r = m_query.record();
+            m_numeric.resize(size_t(r.count()) + 1);
+            for (int c = 0; c < r.count(); ++c)
+                m_numeric[size_t(c)] = engine::isNumericColumn(r, c);
+        }
+        const bool numeric = column >= 0 && size_t(column) + 1 < m_numeric.size() && m_numeric[size_t(column)];
+        return engine::fromServer(m_query.value(column), numeric);
+    }
     QSqlRecord record() const override { return m_query.record(); }
     QVariant lastInsertId() const override { return m_query.lastInsertId(); }
     int numRowsAffected() const override { return m_query.numRowsAffected(); }
@@ -419,6 +431,9 @@ private:
     QSqlQuery m_query;
     bool m_direct;
     bool m_failed = false;
+    // Which columns of the result are numbers read as text (and one more, so
+    // that it is filled once a result is there).
+    mutable std::vector<char> m_numeric;
 };
 
 // ---- What every connection keeps ----------------------------------------------------
@@ -572,7 +587,7 @@ std::unique_ptr<Statement> take(const QSqlDatabase &db, const QString &text, int
         // A server prepares only queries and writes of rows, not CREATE and
         // the like: a statement without values is sent as it is.
         made = std::make_unique<DriverStatement>(std::move(query), text, 0, true);
-    } else if (!query.prepare(text)) {
+    } else if (!query.prepare(sqliteHandle(db) ? text : engine::statementFor(engine::of(db), text))) {
         error = query.lastError();
         return nullptr;
     } else if (sqliteStatementOf(query))

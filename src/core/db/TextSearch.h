@@ -20,9 +20,9 @@ namespace textsearch {
 // indexes lower(expression).
 
 // "expression = ?" in that sense, with the other text bound.
-QString equalsIgnoringCase(const QString &expression, engine::Kind kind = engine::Kind::Sqlite);
+QString equalsIgnoringCase(const QString &expression, engine::Kind kind);
 // The key of an index that serves equalsIgnoringCase(expression).
-QString ignoringCaseKey(const QString &expression, engine::Kind kind = engine::Kind::Sqlite);
+QString ignoringCaseKey(const QString &expression, engine::Kind kind);
 
 // ---- A part of a text, found through a text index ----------------------------------
 // The search as you type: the rows where any of some text columns contains a

@@ -149,8 +149,11 @@ void TDM1::closeConnection()
 bool TDM1::reloadShop()
 {
     try {
-        sql::Query q = sql::exec(ADOC1(), QStringLiteral(
-            "SELECT mczc, mcdy, lxr, dh, cz, dz, bz1, bz2, bz3, bz4 FROM danwei LIMIT 1"));
+        // The first row, which shop information saves.
+        sql::Query q = sql::exec(
+            ADOC1(), QStringLiteral("SELECT mczc, mcdy, lxr, dh, cz, dz, bz1, bz2, bz3, bz4 FROM danwei"
+                                    " ORDER BY ") +
+                         engine::entryOrder(engine::of(ADOC1())) + QStringLiteral(" LIMIT 1"));
         if (!q.next())
             return false;
         m_shop = ShopRecord{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),

@@ -387,8 +387,7 @@ LineAdded insertLine(const QSqlDatabase &db, const Descriptor &d, Line l)
         } else {
             statement += u") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s;
         }
-        const sql::Query q = sql::exec(db, statement, binds);
-        l.id = q.lastInsertId().toLongLong();
+        l.id = sql::insert(db, statement, binds);
         tx.commit();
     } catch (const DbError &e) {
         r.outcome = databaseFailure(e);

@@ -142,10 +142,9 @@ Saved save(const QSqlDatabase &db, qint64 id, const EntryInput &in)
         Transaction tx(db);
         qint64 savedId = id;
         if (id == 0) {
-            sql::Query q = sql::exec(
+            savedId = sql::insert(
                 db, u"INSERT INTO szfx (rq, lb, xm, se, ze, jsr, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                 values);
-            savedId = q.lastInsertId().toLongLong();
         } else {
             sql::Binds binds = values;
             binds.push_back(id);

@@ -303,14 +303,13 @@ Applied add(const QSqlDatabase &db, const Descriptor &d, const MoneyInput &in)
             r.outcome = c.outcome;
             return r;
         }
-        sql::Query q = sql::exec(db,
+        r.id = sql::insert(db,
                                 u"INSERT INTO "_s + d.moneyTable + u" (shbj, rq, dh, "_s +
                                     d.partnerColumn +
                                     u", je, jsr, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                                 {kPosted, dates::toDbText(in.date), c.document.dh,
                                  textOf(c.document.partner), qint64(c.amount.units()), c.handler,
                                  c.remark});
-        r.id = q.lastInsertId().toLongLong();
         moveSettled(db, d, c.document.id, c.amount);
         r.owed = owedOf(db, d, c.document.id);
         tx.commit();

@@ -36,7 +36,7 @@ AddressBook partners(const QString &table)
 // The condition of a LIKE line on a column.
 QString likeLine(const QString &column)
 {
-    return column + u" LIKE ? ESCAPE '\\'"_s;
+    return sql::containsCondition(column);
 }
 
 // Trimmed texts of the columns, the wage as its stored integer. Check::Done
@@ -246,19 +246,19 @@ Decimal wageValue(const QString &text)
     return v.roundedTo2() == v ? v : Decimal::invalid();
 }
 
-Query nameTakenQuery(const AddressBook &book, const QString &name)
+Query nameTakenQuery(const AddressBook &book, const QString &name, engine::Kind kind)
 {
     // Table and column come from the fixed books above; the name is bound.
     // The book's index <table>_<name column>_nocase has the same key.
     return {QStringList{u"SELECT 1 FROM "_s + book.table,
                         u"WHERE "_s +
-                            textsearch::equalsIgnoringCase(u"trim("_s + book.nameColumn + u')')},
+                            textsearch::equalsIgnoringCase(u"trim("_s + book.nameColumn + u')', kind)},
             {name.trimmed()}};
 }
 
 bool nameTaken(const QSqlDatabase &db, const AddressBook &book, const QString &name)
 {
-    const Query q = nameTakenQuery(book, name);
+    const Query q = nameTakenQuery(book, name, engine::of(db));
     return sql::exists(db, q.statement(), q.binds);
 }
 
@@ -275,12 +275,11 @@ Saved add(const QSqlDatabase &db, const AddressBook &book, const QStringList &va
         QStringList marks;
         for (int i = 0; i < book.columns.size(); ++i)
             marks << u"?"_s;
-        const sql::Query q = sql::exec(db,
+        const qint64 id = sql::insert(db,
                                       u"INSERT INTO "_s + book.table + u" ("_s +
                                           book.columns.join(u", "_s) + u") VALUES ("_s +
                                           marks.join(u", "_s) + u")"_s,
                                       binds);
-        const qint64 id = q.lastInsertId().toLongLong();
         transaction.commit();
         return savedRow(id);
     } catch (const DbError &e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Engine.h"
 #include "core/common/Outcome.h"
 #include "core/money/Decimal.h"
 #include "core/db/Sql.h"
@@ -119,7 +120,7 @@ Decimal wageValue(const QString &text);
 // without regard to case). Throws DbError.
 bool nameTaken(const QSqlDatabase &db, const AddressBook &book, const QString &name);
 // The statement of that check.
-Query nameTakenQuery(const AddressBook &book, const QString &name);
+Query nameTakenQuery(const AddressBook &book, const QString &name, engine::Kind kind);
 
 // Adds a row from one text per column (book.columns), each stored trimmed,
 // in one transaction. Refuses, in this order, an empty name, an empty

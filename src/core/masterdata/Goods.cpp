@@ -51,7 +51,7 @@ QString anywhere(const QString &text)
 
 QString like(const char *column)
 {
-    return QString::fromLatin1(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    return sql::containsCondition(QString::fromLatin1(column));
 }
 
 // The values of a save, read and checked; the message of the first refusal.
@@ -180,7 +180,7 @@ Decimal stockValue(const Decimal &kcsl, const Decimal &kcjg)
 bool isDuplicate(const QSqlDatabase &db, const QString &ppgg, const QString &txm,
                  const QString &dw)
 {
-    const Filter same = sameArticle(ppgg, txm, dw);
+    const Filter same = sameArticle(ppgg, txm, dw, engine::of(db));
     return sql::exists(db, QStringLiteral("SELECT 1 FROM sp WHERE ") + same.where, same.binds);
 }
 
@@ -195,12 +195,11 @@ Outcome add(const QSqlDatabase &db, const Input &in)
         if (isDuplicate(db, v.ppgg, v.txm, v.dw))
             return Outcome::of(::Outcome<Field>::refused(
                 Severity::Warning, QStringLiteral("商品不可重复！"), Field::Txm));
-        sql::Query q = sql::exec(
+        const qint64 id = sql::insert(
             db,
             QStringLiteral("INSERT INTO sp (lb, ppgg, txm, dw, jj, xjpf, xjls, slt, jet, kcsl,"
                            " kcjg, kcje, ms, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             bindsOf(v));
-        const qint64 id = q.lastInsertId().toLongLong();
         commissiontotals::settle(db);
         transaction.commit();
         return Outcome::done(id);
@@ -287,13 +286,14 @@ Filter everything()
     return {};
 }
 
-Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw)
+Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw, engine::Kind kind)
 {
     // The index sp_identity_nocase is made of the same three keys.
-    using textsearch::equalsIgnoringCase;
-    return {equalsIgnoringCase(QStringLiteral("ppgg")) + QStringLiteral(" AND ") +
-                equalsIgnoringCase(QStringLiteral("txm")) + QStringLiteral(" AND ") +
-                equalsIgnoringCase(QStringLiteral("dw")),
+    const auto equal = [kind](const QString &column) {
+        return textsearch::equalsIgnoringCase(column, kind);
+    };
+    return {equal(QStringLiteral("ppgg")) + QStringLiteral(" AND ") + equal(QStringLiteral("txm")) +
+                QStringLiteral(" AND ") + equal(QStringLiteral("dw")),
             {stored(ppgg), stored(txm), stored(dw)}};
 }
 
@@ -322,7 +322,7 @@ Filter quickestSearch(const QSqlDatabase &db, const QString &text)
         const qint64 highest = sql::scalar(db, QStringLiteral("SELECT max(id) FROM sp")).toLongLong();
         const int limit = int(std::clamp<qint64>(highest / 16, 1000, 1 << 30));
         if (textsearch::countUpTo(db, schema::goodsTextIndex(), text, limit) < limit)
-            return search(text);
+            return {textsearch::containsCondition(schema::goodsTextIndex(), engine::of(db)), {text}};
     } catch (const DbError &) {
         // The same articles are found without the index.
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Engine.h"
 #include "core/common/Outcome.h"
 #include "core/money/Decimal.h"
 #include "core/db/Sql.h"
@@ -104,7 +105,7 @@ struct Filter {
 
 Filter everything();
 // The articles isDuplicate() finds: the same name, code and unit.
-Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw);
+Filter sameArticle(const QString &ppgg, const QString &txm, const QString &dw, engine::Kind kind);
 // The articles of one category (the tree's node); an empty name is the root
 // "全部类别", every article.
 Filter inCategory(const QString &category);

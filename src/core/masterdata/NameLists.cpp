@@ -1,6 +1,7 @@
 #include "core/masterdata/NameLists.h"
 
 #include "core/db/Sql.h"
+#include "core/db/TextSearch.h"
 
 #include <QSqlQuery>
 
@@ -91,11 +92,12 @@ bool contains(const QSqlDatabase &db, const NameTable &t, const QString &name, c
 {
     // Table and column names come from the fixed descriptors above; the
     // values are bound.
+    const engine::Kind kind = engine::of(db);
     QString statement = QStringLiteral("SELECT 1 FROM ") + t.table + QStringLiteral(" WHERE ") +
-                        t.column + QStringLiteral(" = ? COLLATE NOCASE");
+                        textsearch::equalsIgnoringCase(t.column, kind);
     sql::Binds binds{name.trimmed()};
     if (!t.groupColumn.isEmpty()) {
-        statement += QStringLiteral(" AND ") + t.groupColumn + QStringLiteral(" = ? COLLATE NOCASE");
+        statement += QStringLiteral(" AND ") + textsearch::equalsIgnoringCase(t.groupColumn, kind);
         binds.push_back(group.trimmed());
     }
     return sql::exists(db, statement, binds);
@@ -113,18 +115,17 @@ Added add(const QSqlDatabase &db, const NameTable &t, const QString &name, const
         Transaction transaction(db);
         if (contains(db, t, trimmed, group))
             return refusal(t, Check::Duplicate);
-        sql::Query q =
+        const qint64 id =
             t.groupColumn.isEmpty()
-                ? sql::exec(db,
+                ? sql::insert(db,
                             QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") +
                                 t.column + QStringLiteral(") VALUES (?)"),
                             {trimmed})
-                : sql::exec(db,
+                : sql::insert(db,
                             QStringLiteral("INSERT INTO ") + t.table + QStringLiteral(" (") +
                                 t.groupColumn + QStringLiteral(", ") + t.column +
                                 QStringLiteral(") VALUES (?, ?)"),
                             {group.trimmed(), trimmed});
-        const qint64 id = q.lastInsertId().toLongLong();
         transaction.commit();
         return savedRow(id);
     } catch (const DbError &e) {

@@ -133,13 +133,11 @@ Converted convert(const QSqlDatabase &db, const ConversionInput &in)
             c.targetId = id;
         } else {
             found.finish();
-            c.targetId = sql::exec(db,
+            c.targetId = sql::insert(db,
                                    u"INSERT INTO sp (lb, txm, ppgg, dw, kcsl, kcjg, kcje)"
                                    " VALUES (?, ?, ?, ?, ?, 0, 0)"_s,
                                    {stockrules::unknownCategory(), in.targetCode, in.targetName,
-                                    in.targetUnit, qint64(total.units())})
-                             .lastInsertId()
-                             .toLongLong();
+                                    in.targetUnit, qint64(total.units())});
         }
         tx.commit();
     } catch (const DbError &e) {
@@ -147,7 +145,7 @@ Converted convert(const QSqlDatabase &db, const ConversionInput &in)
         c.targetId = 0;
         return c;
     }
-    c.target = goods::sameArticle(in.targetName, in.targetCode, in.targetUnit);
+    c.target = goods::sameArticle(in.targetName, in.targetCode, in.targetUnit, engine::of(db));
     return c;
 }
 
