@@ -288,6 +288,9 @@ void TestDocuments::retailAndWholesaleKeepApart()
     QCOMPARE(heldDocuments(db, wholesale(), {u"乙"_s, {}, {}}).front().dh, pfd);
     QVERIFY(heldDocuments(db, wholesale(), {u"甲"_s, {}, {}}).empty());
     QVERIFY(heldDocuments(db, wholesale(), {QString(), QDate(2024, 3, 16), QDate(2024, 4, 1)}).empty());
+    // The typed partner is itself: "%" and "_" are no wildcards.
+    QVERIFY(heldDocuments(db, wholesale(), {u"%"_s, {}, {}}).empty());
+    QVERIFY(heldDocuments(db, wholesale(), {u"_"_s, {}, {}}).empty());
     QCOMPARE(takeHeld(db, retail(), kNext, pfd).outcome.message, u"所选单据不是挂单，不能取单！"_s);
 }
 

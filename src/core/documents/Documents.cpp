@@ -769,8 +769,10 @@ namespace {
 // Which headers are held documents of this kind that the filter takes.
 QString heldCondition(const Descriptor &d, const HeldFilter &f, sql::Binds &binds)
 {
-    QString where = d.partnerColumn + u" LIKE '%' || ? || '%'"_s;
-    binds.push_back(textOf(f.partner));
+    // The typed partner matches as the other lists' filters do: "%" and "_"
+    // are themselves, and letter case as the engine's LIKE takes it.
+    QString where = sql::containsCondition(d.partnerColumn);
+    binds.push_back(sql::containsPattern(textOf(f.partner)));
     if (f.from && f.to) {
         where += u" AND rq >= ? AND rq <= ?"_s;
         binds.push_back(dates::toDbText(*f.from));
