@@ -4,6 +4,7 @@
 #include "core/db/LedgerTotals.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
+#include "core/lists/KeyTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,20 +104,14 @@ std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescript
     const QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
                            u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
                            d.table + w.clause();
-    // Each group's four texts lie back to back in one arena, each after its
-    // length; an open table of group numbers finds a group by those bytes.
+    // A group is found by its four texts back to back, each after its length.
     struct Group {
-        size_t at = 0;      // its texts in the arena
-        uint32_t size = 0;  // their bytes, lengths included
-        uint32_t order = 0; // where the order column's text starts, from `at`
-        size_t hash = 0;
+        uint32_t order = 0;  // where the order column's text starts in the key
         qint64 sum[4] = {0, 0, 0, 0};
         qint64 id = 0;
     };
     const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
-    std::string arena;
-    std::vector<Group> groups;
-    std::vector<uint32_t> table(16, 0);  // group number + 1, 0 for a free slot
+    KeyTable<Group> groups(1024);
     std::string key;
     SnapshotStream rows(db, select, w.binds);
     while (!rows.atEnd()) {
@@ -138,80 +133,51 @@ std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescript
                 if (piece.typeId(r, c) != QMetaType::LongLong)
                     return std::nullopt;
             const qint64 id = piece.toLongLong(r, 4 + sums);
-            const size_t hash = std::hash<std::string_view>()(key);
-            size_t mask = table.size() - 1;
-            size_t slot = hash & mask;
-            while (table[slot] != 0) {
-                const Group &g = groups[table[slot] - 1];
-                if (g.hash == hash && g.size == key.size() &&
-                    std::memcmp(arena.data() + g.at, key.data(), key.size()) == 0)
-                    break;
-                slot = (slot + 1) & mask;
-            }
-            if (table[slot] == 0) {
-                Group g;
-                g.at = arena.size();
-                g.size = uint32_t(key.size());
-                g.order = order;
-                g.hash = hash;
-                g.id = id;
-                arena.append(key);
-                groups.push_back(g);
-                table[slot] = uint32_t(groups.size());
-                if (groups.size() * 2 > table.size()) {
-                    // Twice as many slots, every group placed anew.
-                    std::vector<uint32_t> wider(table.size() * 2, 0);
-                    mask = wider.size() - 1;
-                    for (uint32_t n = 0; n < groups.size(); ++n) {
-                        size_t s = groups[n].hash & mask;
-                        while (wider[s] != 0)
-                            s = (s + 1) & mask;
-                        wider[s] = n + 1;
-                    }
-                    table = std::move(wider);
-                    slot = table.size();  // not used again for this row
-                }
-            }
-            Group &g = slot < table.size() ? groups[table[slot] - 1] : groups.back();
+            Group fresh;
+            fresh.order = order;
+            fresh.id = id;
+            Group &g = groups.at(key, fresh);
             g.id = std::min(g.id, id);
             for (int c = 0; c < sums; ++c)
                 if (__builtin_add_overflow(g.sum[c], piece.toLongLong(r, 4 + c), &g.sum[c]))
                     return std::nullopt;
         }
     }
-    table = {};
 
-    const auto part = [&arena](const Group &g, int which) {
-        size_t at = g.at;
+    const auto part = [&groups](uint32_t n, int which) {
+        const std::string_view k = groups.key(n);
+        size_t at = 0;
         for (int i = 0;; ++i) {
             quint32 size;
-            std::memcpy(&size, arena.data() + at, sizeof size);
+            std::memcpy(&size, k.data() + at, sizeof size);
             at += sizeof size;
             if (i == which)
-                return std::string_view(arena.data() + at, size);
+                return k.substr(at, size);
             at += size;
         }
     };
-    const auto orderText = [&arena](const Group &g) {
+    const auto orderText = [&groups](uint32_t n) {
+        const std::string_view k = groups.key(n);
+        const uint32_t at = groups.value(n).order;
         quint32 size;
-        std::memcpy(&size, arena.data() + g.at + g.order - sizeof size, sizeof size);
-        return std::string_view(arena.data() + g.at + g.order, size);
+        std::memcpy(&size, k.data() + at - sizeof size, sizeof size);
+        return k.substr(at, size);
     };
     std::vector<uint32_t> order(groups.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = orderText(groups[a]).compare(orderText(groups[b]));
-        return c != 0 ? c < 0 : groups[a].id < groups[b].id;
+        const int c = orderText(a).compare(orderText(b));
+        return c != 0 ? c < 0 : groups.value(a).id < groups.value(b).id;
     });
 
     QStringList columns{u"fenzu"_s, u"txm"_s, u"ppgg"_s, u"dw"_s};
     columns << d.groupSums << u"id"_s;
     Snapshot::Writer out(columns);
-    out.reserve(order.size(), arena.size());
+    out.reserve(order.size(), groups.keyBytes());
     for (const uint32_t n : order) {
-        const Group &g = groups[n];
+        const Group &g = groups.value(n);
         for (int c = 0; c < 4; ++c)
-            out.text(part(g, c));
+            out.text(part(n, c));
         for (int c = 0; c < sums; ++c)
             out.integer(g.sum[c]);
         out.integer(g.id);
