@@ -500,9 +500,8 @@ std::optional<QString> prepare(const Options &o, QString *dirOut, bool *reused)
             run(handle, (u"DROP INDEX "_s + index).toUtf8().constData());
         // Likewise the commissions are counted once at the end, not by the
         // triggers row by row.
-        for (const char *trigger : {"xstc_sale_added", "xstc_sale_removed", "xstc_sale_changed",
-                                    "xstc_goods_added", "xstc_goods_removed", "xstc_goods_changed"})
-            run(handle, (u"DROP TRIGGER "_s + QLatin1String(trigger)).toUtf8().constData());
+        for (const QString &trigger : commissiontotals::sqliteTriggerNames())
+            run(handle, (u"DROP TRIGGER "_s + trigger).toUtf8().constData());
         // And the ledgers' totals by day summed once at the end.
         for (const QString &trigger : ledgertotals::sqliteTriggerNames())
             run(handle, (u"DROP TRIGGER "_s + trigger).toUtf8().constData());

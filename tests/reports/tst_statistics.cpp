@@ -560,9 +560,7 @@ void TestStatistics::olderFileIsCountedWhenUpgraded()
     QRandomGenerator random(11);
     mixedLedger(db, random);
     const QString expected = rowsOf(statistics::commissions(db, {}, statistics::Way::Statement));
-    for (const QString &drop :
-         {u"xstc_sale_added"_s, u"xstc_sale_removed"_s, u"xstc_sale_changed"_s,
-          u"xstc_goods_added"_s, u"xstc_goods_removed"_s, u"xstc_goods_changed"_s})
+    for (const QString &drop : commissiontotals::sqliteTriggerNames())
         sql::exec(db, u"DROP TRIGGER "_s + drop);
     sql::exec(db, u"DROP TABLE xstc"_s);
     sql::exec(db, u"DROP TABLE xstc_changed"_s);

@@ -165,6 +165,12 @@ QStringList creation(engine::Kind kind)
     return all;
 }
 
+QStringList sqliteTriggerNames()
+{
+    return {u"xstc_sale_added"_s,  u"xstc_sale_removed"_s,  u"xstc_sale_changed"_s,
+            u"xstc_goods_added"_s, u"xstc_goods_removed"_s, u"xstc_goods_changed"_s};
+}
+
 QStringList filling()
 {
     QStringList values;

@@ -42,6 +42,9 @@ namespace commissiontotals {
 // triggers are the engine's own; the statements in them are the same.
 QStringList creation(engine::Kind kind);
 
+// The names of the file's triggers (a bulk load drops them and counts at the end).
+QStringList sqliteTriggerNames();
+
 // Counts the whole sales ledger into empty totals: the upgrade of an older file.
 QStringList filling();
 
