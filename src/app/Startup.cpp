@@ -5,6 +5,7 @@
 #include "app/Umain1.h"
 #include "windows/app/Uqd1.h"
 #include "core/db/Schema.h"
+#include "core/db/Numbering.h"
 #include "core/documents/Documents.h"
 #include "core/maintenance/ServerCopy.h"
 #include "ui/Messages.h"
@@ -79,6 +80,9 @@ int runProgram(const StartOptions &options)
         msg::error(nullptr, TDM1::missingDatabaseMessage());
         return 1;
     }
+    // Which counter this is: the same again when the program starts anew on
+    // this machine, so that it finds the document it was entering.
+    numbering::setThisCounter(numbering::takeCounterName());
     documents::removeInterruptedEntries(dm.ADOC1(), QDate::currentDate());
     splash.reset();
 

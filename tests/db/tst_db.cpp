@@ -298,13 +298,14 @@ void TestDb::freshShopHasEveryTableAndColumn()
     // The goods' text index is the engine's (a virtual table and the tables
     // under it, all named after it), not one of the shop's tables; nor are the
     // commissions' counts and the ledgers' totals, which triggers keep from the
-    // ledgers and catalogue.
+    // ledgers and catalogue, nor the numbers reserved by the counters' windows.
     QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'xstc'"_qs));
     QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'fxhj'"_qs));
     QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'xstc_changed'"_qs));
+    QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'dhyl'"_qs));
     sql::Query q = sql::exec(shop.db(), u"SELECT name FROM sqlite_master WHERE type='table' "
                                        u"AND name NOT LIKE 'sqlite_%' AND substr(name, 1, 9) <> 'sp_search'"
-                                       u" AND name NOT IN ('xstc', 'xstc_changed', 'fxhj')"_qs);
+                                       u" AND name NOT IN ('xstc', 'xstc_changed', 'fxhj', 'dhyl')"_qs);
     while (q.next())
         actualTables << q.value(0).toString();
     QCOMPARE(actualTables.size(), 30);

@@ -190,14 +190,23 @@ void EngineTest::serverHasTheFilesIndexes()
 
     QStringList onServer;
     QStringList partialOnServer;
+    int uniqueNumbers = 0;
     sql::Query s = sql::exec(m_server.db(),
                              u"SELECT indexname, indexdef FROM pg_indexes"
                              " WHERE schemaname = current_schema() AND indexname NOT LIKE '%\\_pkey'"_s);
     while (s.next()) {
+        // The server's own: one number per header, as several counters
+        // insert headers at once there.
+        if (s.value(0).toString().endsWith(u"_dh_unique"_s)) {
+            QVERIFY(s.value(1).toString().startsWith(u"CREATE UNIQUE INDEX"_s));
+            ++uniqueNumbers;
+            continue;
+        }
         onServer << s.value(0).toString();
         if (s.value(1).toString().contains(u" WHERE "_s))
             partialOnServer << s.value(0).toString();
     }
+    QCOMPARE(uniqueNumbers, 3);
     inFile.sort();
     onServer.sort();
     QCOMPARE(onServer, inFile);

@@ -81,6 +81,36 @@ QString returningKey(Kind kind, const QString &column)
     return kind == Kind::Postgres ? QStringLiteral(" RETURNING ") + column : QString();
 }
 
+QString lockedForUpdate(Kind kind)
+{
+    return kind == Kind::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString keyLockStatement(Kind kind)
+{
+    return kind == Kind::Postgres ? QStringLiteral("SELECT pg_advisory_xact_lock(?)") : QString();
+}
+
+bool isConflict(const QString &nativeErrorCode)
+{
+    // The server names its errors by five-character SQLSTATEs: a
+    // serialization failure, a deadlock detected. (A lock that was not had
+    // in time is no conflict: waiting again would only wait again.)
+    if (nativeErrorCode.size() == 5)
+        return nativeErrorCode == QLatin1String("40001") ||
+               nativeErrorCode == QLatin1String("40P01");
+    // SQLite's are numbers whose low byte is the primary code: SQLITE_BUSY
+    // and SQLITE_LOCKED (another process's or connection's write).
+    bool ok = false;
+    const int code = nativeErrorCode.toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+bool uniqueDocumentNumbers(Kind kind)
+{
+    return kind == Kind::Postgres;
+}
+
 QString schemaTableName()
 {
     return QStringLiteral("shop_schema");
@@ -212,7 +242,11 @@ bool prepareConnection(const QSqlDatabase &db)
         QSqlDatabase(db).setNumericalPrecisionPolicy(QSql::HighPrecision);
         // "already exists, skipping" and the like are no news to anyone.
         QSqlQuery quiet(db);
-        return db.isOpen() && quiet.exec(QStringLiteral("SET client_min_messages TO warning"));
+        // No statement waits on another counter's locks for more than a
+        // moment: past that it fails, and the operator reads why, instead of
+        // a window that hangs behind a long operation elsewhere.
+        return db.isOpen() && quiet.exec(QStringLiteral("SET client_min_messages TO warning")) &&
+               quiet.exec(QStringLiteral("SET lock_timeout = '5s'"));
     }
     return registerSqlFunctions(db);
 }

@@ -102,6 +102,30 @@ QString statementFor(Kind kind, const QString &statement);
 // (Qt's QPSQL driver does not), " RETURNING column" on the server.
 QString returningKey(Kind kind, const QString &column);
 
+// ---- Several counters at once ------------------------------------------------------
+// A row read to be changed from what it holds (an article's stock, which the
+// moving average needs as it stands): what follows the SELECT so that no
+// other connection changes the row until this transaction ends. SQLite lets
+// one connection write at a time, so nothing there; " FOR UPDATE" on the
+// server.
+QString lockedForUpdate(Kind kind);
+// The statement that holds a lock on a 64-bit key until the transaction
+// ends, taken with the key bound; empty on SQLite, whose writers never run
+// side by side. Postings take one per article, in the order of the keys, so
+// that two postings of the same articles queue instead of deadlocking.
+QString keyLockStatement(Kind kind);
+// Whether a failed statement's error is the engine giving up on the
+// transaction because another connection held what it needed (a deadlock
+// broken, a serialization failure, a busy file): running the whole
+// transaction again is then the remedy.
+bool isConflict(const QString &nativeErrorCode);
+// Whether a header table's document number has a unique index: on the
+// server, where several counters insert headers at once. A shop file has one
+// writer at a time, and an older file may hold a number twice, which the
+// program copes with (the first header of a number counts); it keeps its
+// plain index.
+bool uniqueDocumentNumbers(Kind kind);
+
 // ---- Values read from a server ------------------------------------------------------
 // A sum of whole numbers is a whole number on SQLite; on the server sum() of a
 // bigint is a numeric, which the driver would give as a double, exact only up

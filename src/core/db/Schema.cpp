@@ -3,6 +3,7 @@
 #include "core/admin/Permissions.h"
 #include "core/db/CommissionTotals.h"
 #include "core/db/LedgerTotals.h"
+#include "core/db/Numbering.h"
 #include "core/db/Engine.h"
 #include "core/db/Sql.h"
 #include "core/db/SqlFunctions.h"
@@ -363,6 +364,18 @@ struct Upgrade {
     QStringList statements;
 };
 
+// Several counters at once: the numbers reserved while documents are
+// entered, and on the server a number that no two headers share.
+QStringList numberReservations(engine::Kind dialect)
+{
+    QStringList all = numbering::reservationCreation(dialect);
+    if (engine::uniqueDocumentNumbers(dialect))
+        for (const char *table : {"xsglz", "cgglz", "rkglz"})
+            all << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1_dh_unique ON %1(dh)")
+                       .arg(QLatin1String(table));
+    return all;
+}
+
 std::vector<Upgrade> upgrades(engine::Kind dialect)
 {
     return {
@@ -379,6 +392,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {11, commissiontotals::creation(dialect) + commissiontotals::filling()},
         {12, ledgertotals::creation(dialect) + ledgertotals::filling()},
         {13, entryColumns(dialect)},
+        {14, numberReservations(dialect)},
     };
 }
 
@@ -453,7 +467,7 @@ void createWithin(const QSqlDatabase &db)
                                   textsearch::creation(goodsTextIndex(), dialect) +
                                   ledgerReportIndexes() + owedDocumentIndexes() + stockIndexes() +
                                   commissiontotals::creation(dialect) +
-                                  ledgertotals::creation(dialect))
+                                  ledgertotals::creation(dialect) + numberReservations(dialect))
         sql::exec(db, ddl);
     insertStarterRows(db);
     for (const QString &stamp : engine::stampStatements(dialect, ApplicationId, SchemaVersion))

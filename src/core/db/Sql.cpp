@@ -6,6 +6,8 @@
 #include "core/db/Statements.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtDebug>
@@ -16,8 +18,13 @@ namespace {
 
 bool isDiskFull(const QSqlError &error)
 {
+    // A server's errors are five-character SQLSTATEs, some of them digits
+    // only: they are not SQLite's codes.
+    const QString native = error.nativeErrorCode();
+    if (native.size() == 5)
+        return false;
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
+    const int code = native.toInt(&ok);
     return ok && (code & 0xff) == SQLITE_FULL;  // extended codes keep the primary in the low byte
 }
 
@@ -162,6 +169,7 @@ DbError::DbError(const QSqlError &error)
     : DbError(isDiskFull(error) ? fullDiskMessage() : error.text())
 {
     m_diskFull = isDiskFull(error);
+    m_conflict = engine::isConflict(error.nativeErrorCode());
     if (m_diskFull)
         qWarning("disk full: %s", qPrintable(error.text()));
 }
@@ -173,6 +181,12 @@ QString DbError::fullDiskMessage()
 }
 
 namespace sql {
+
+void pauseAfterConflict(int attempt)
+{
+    const int base = 2 << std::min(attempt, 6);  // 4, 8, ... 128 ms
+    QThread::msleep(base + QRandomGenerator::global()->bounded(base));
+}
 
 Query::Query(std::unique_ptr<Statement> statement) : m_statement(std::move(statement)) {}
 

@@ -27,6 +27,9 @@ public:
     explicit DbError(const QSqlError &error);
     QString message() const { return m_message; }
     bool diskFull() const { return m_diskFull; }
+    // The engine gave up on the transaction because another connection held
+    // what it needed (engine::isConflict): the whole action may run again.
+    bool conflict() const { return m_conflict; }
 
     // What the operator reads when a write failed for want of disk space.
     static QString fullDiskMessage();
@@ -34,6 +37,7 @@ public:
 private:
     QString m_message;
     bool m_diskFull = false;
+    bool m_conflict = false;
 };
 
 namespace sql {
@@ -153,3 +157,33 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
 };
+
+namespace sql {
+
+// How often an action is tried when another counter's work got in its way.
+constexpr int conflictAttempts = 8;
+// The pause before the next attempt (a few milliseconds, growing, jittered so
+// that two counters do not meet again in step).
+void pauseAfterConflict(int attempt);
+
+// Runs `action`, a whole business action with its own Transaction, again
+// when it failed for a conflict with another connection (DbError::conflict:
+// its transaction was rolled back whole, so nothing of it stays), up to
+// conflictAttempts times; any other failure, and the last conflict, is
+// thrown as it came. The operator never sees a conflict that a second try
+// would have passed.
+template <class Action>
+auto retryingConflicts(Action &&action) -> decltype(action())
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return action();
+        } catch (const DbError &e) {
+            if (!e.conflict() || attempt >= conflictAttempts)
+                throw;
+        }
+        pauseAfterConflict(attempt);
+    }
+}
+
+}  // namespace sql

@@ -281,6 +281,15 @@ stockrules::LineValues stockLine(const Line &l)
     return {l.txm, l.ppgg, l.dw, l.sl, l.jg, l.je, l.cbjg};
 }
 
+void holdArticlesOf(const QSqlDatabase &db, const std::vector<Line> &lines)
+{
+    std::vector<stockrules::LineValues> values;
+    values.reserve(lines.size());
+    for (const Line &l : lines)
+        values.push_back(stockLine(l));
+    stockrules::holdArticles(db, values);
+}
+
 // The posting of a saved document: one ledger row and one stock change per
 // line, then the receipt or payment row when money changed hands.
 void postIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
@@ -291,6 +300,7 @@ void postIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
                      u", jsr, txm, ppgg, dw, sl, jg, je"_s;
     insert += d.linesCarryCost ? u", cbjg, cbje, maoli) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s
                                : u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    holdArticlesOf(db, lines);
     for (const Line &l : lines) {
         sql::Binds binds{dh,           rq,          partner,     handler,     textOf(l.txm),
                          textOf(l.ppgg), textOf(l.dw), units(l.sl), units(l.jg), units(l.je)};
@@ -332,7 +342,9 @@ Outcome reverseIn(const QSqlDatabase &db, const Descriptor &d, const Header &h)
 {
     if (h.shbj != kPosted)
         return refusal(u"本单据已经反审！"_s, Field::None, Severity::Warning);
-    for (const Line &l : linesWhere(db, d, h.dh, u"bj <> 'dz'"_s))
+    const std::vector<Line> posted = linesWhere(db, d, h.dh, u"bj <> 'dz'"_s);
+    holdArticlesOf(db, posted);
+    for (const Line &l : posted)
         stockrules::apply(db, d.stockRule, stockrules::Direction::Reverse, stockLine(l));
     sql::exec(db, u"DELETE FROM "_s + d.ledgerTable + u" WHERE dh = ?"_s, {h.dh});
     if (d.carriesMoney())
@@ -645,6 +657,110 @@ std::optional<QString> amountRuleBroken(const Descriptor &d, const Amounts &a, A
 
 // ---- Saving ----------------------------------------------------------------------------
 
+namespace {
+
+// One try of save() after its checks of the typed header: the whole write in
+// one transaction.
+Saved saveOnce(const QSqlDatabase &db, const Descriptor &d, const QString &dh, Mode mode,
+               const HeaderInput &h, SaveAs as, const QString &operatorName, const QDate &today,
+               const QString &rq, const QString &partner, const QString &handler,
+               const QString &remark)
+{
+    Saved r;
+    Transaction tx(db);
+    const std::vector<Line> lines = lineSet(db, d, dh, mode);
+    if (lines.empty()) {
+        r.outcome = refusal(u"明细不可为空！"_s);
+        return r;
+    }
+    Decimal rounding, settled;
+    if (d.carriesMoney()) {
+        const auto y = readNumber(h.rounding, u"抹零额"_s, Field::Rounding, r.outcome);
+        if (!y)
+            return r;
+        const auto s = readNumber(h.settled, d.settledCaption, Field::Settled, r.outcome);
+        if (!s)
+            return r;
+        rounding = *y;
+        settled = *s;
+    }
+    const Totals totals = totalsOf(lines);
+    const Decimal due = totals.amount - rounding;
+    const Decimal owed = due - settled;
+    if (!totals.quantity.isValid() || !totals.amount.isValid() || !due.isValid() ||
+        !owed.isValid()) {
+        r.outcome = outOfRange();
+        return r;
+    }
+    const AmountCheck check =
+        as == SaveAs::Finalize ? AmountCheck::Finalize : AmountCheck::HoldOrPrint;
+    if (auto broken = amountRuleBroken(d, {totals.amount, rounding, due, settled}, check)) {
+        r.outcome = refusal(*broken);
+        return r;
+    }
+
+    const std::optional<Header> existing = headerIn(db, d, dh);
+    if (mode == Mode::New && (existing || numbering::heldElsewhere(db, dh))) {
+        r.outcome = refusal(u"单号已被使用，请重新开单！"_s, Field::None, Severity::Warning);
+        return r;
+    }
+    if (mode == Mode::Edit && (!existing || existing->shbj != kHeld)) {
+        r.outcome = refusal(u"本挂单已不存在或已审核，不能保存！"_s, Field::None,
+                            Severity::Warning);
+        return r;
+    }
+    if (mode == Mode::Edit && numbering::heldElsewhere(db, dh)) {
+        r.outcome = refusal(numbering::heldElsewhereMessage(), Field::None, Severity::Warning);
+        return r;
+    }
+
+    const QString shbj = as == SaveAs::Finalize ? kPosted : kHeld;
+    sql::Binds binds{shbj,    textOf(operatorName), rq,
+                     partner, handler,              remark,
+                     units(totals.quantity),        units(totals.amount)};
+    QString moneyAssign, moneyColumns, moneyMarks;
+    if (d.carriesMoney()) {
+        moneyAssign = u", yhe = ?, "_s + d.dueColumn + u" = ?, "_s + d.settledColumn +
+                      u" = ?, qk = ?"_s;
+        moneyColumns = u", yhe, "_s + d.dueColumn + u", "_s + d.settledColumn + u", qk"_s;
+        moneyMarks = u", ?, ?, ?, ?"_s;
+        binds.insert(binds.end(), {units(rounding), units(due), units(settled), units(owed)});
+    }
+    if (mode == Mode::New) {
+        binds.push_back(dh);
+        binds.push_back(dates::toDbText(today));
+        sql::exec(db,
+                  u"INSERT INTO "_s + d.headerTable + u" (shbj, zhidan, rq, "_s +
+                      d.partnerColumn + u", jsr, bz, hjsl, hjje"_s + moneyColumns +
+                      u", dh, kdrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?"_s + moneyMarks +
+                      u", ?, ?)"_s,
+                  binds);
+    } else {
+        binds.push_back(existing->id);
+        sql::exec(db,
+                  u"UPDATE "_s + d.headerTable + u" SET shbj = ?, zhidan = ?, rq = ?, "_s +
+                      d.partnerColumn + u" = ?, jsr = ?, bz = ?, hjsl = ?, hjje = ?"_s +
+                      moneyAssign + u" WHERE id = ?"_s,
+                  binds);
+    }
+    if (as == SaveAs::Finalize)
+        postIn(db, d, dh, lines, rq, partner, handler, settled);
+    settleMarksIn(db, d, dh);
+    numbering::releaseIn(db, dh);
+
+    // The window goes on under a number of its own: after the one saved
+    // when no other counter took that one meanwhile.
+    r.next = numbering::reserveNextIn(db, d.numberingKind, today);
+    tx.commit();
+    r.totals = totals;
+    r.due = due;
+    r.settled = settled;
+    r.owed = owed;
+    return r;
+}
+
+}  // namespace
+
 Saved save(const QSqlDatabase &db, const Descriptor &d, const QString &dh, Mode mode,
            const HeaderInput &h, SaveAs as, const QString &operatorName, const QDate &today)
 {
@@ -667,95 +783,17 @@ Saved save(const QSqlDatabase &db, const Descriptor &d, const QString &dh, Mode 
     }
 
     try {
-        Transaction tx(db);
-        const std::vector<Line> lines = lineSet(db, d, dh, mode);
-        if (lines.empty()) {
-            r.outcome = refusal(u"明细不可为空！"_s);
-            return r;
-        }
-        Decimal rounding, settled;
-        if (d.carriesMoney()) {
-            const auto y = readNumber(h.rounding, u"抹零额"_s, Field::Rounding, r.outcome);
-            if (!y)
-                return r;
-            const auto s = readNumber(h.settled, d.settledCaption, Field::Settled, r.outcome);
-            if (!s)
-                return r;
-            rounding = *y;
-            settled = *s;
-        }
-        const Totals totals = totalsOf(lines);
-        const Decimal due = totals.amount - rounding;
-        const Decimal owed = due - settled;
-        if (!totals.quantity.isValid() || !totals.amount.isValid() || !due.isValid() ||
-            !owed.isValid()) {
-            r.outcome = outOfRange();
-            return r;
-        }
-        const AmountCheck check =
-            as == SaveAs::Finalize ? AmountCheck::Finalize : AmountCheck::HoldOrPrint;
-        if (auto broken = amountRuleBroken(d, {totals.amount, rounding, due, settled}, check)) {
-            r.outcome = refusal(*broken);
-            return r;
-        }
-
-        const std::optional<Header> existing = headerIn(db, d, dh);
-        if (mode == Mode::New && existing) {
-            r.outcome = refusal(u"单号已被使用，请重新开单！"_s, Field::None, Severity::Warning);
-            return r;
-        }
-        if (mode == Mode::Edit && (!existing || existing->shbj != kHeld)) {
-            r.outcome = refusal(u"本挂单已不存在或已审核，不能保存！"_s, Field::None,
-                                Severity::Warning);
-            return r;
-        }
-
-        const QString shbj = as == SaveAs::Finalize ? kPosted : kHeld;
-        sql::Binds binds{shbj,    textOf(operatorName), rq,
-                         partner, handler,              remark,
-                         units(totals.quantity),        units(totals.amount)};
-        QString moneyAssign, moneyColumns, moneyMarks;
-        if (d.carriesMoney()) {
-            moneyAssign = u", yhe = ?, "_s + d.dueColumn + u" = ?, "_s + d.settledColumn +
-                          u" = ?, qk = ?"_s;
-            moneyColumns = u", yhe, "_s + d.dueColumn + u", "_s + d.settledColumn + u", qk"_s;
-            moneyMarks = u", ?, ?, ?, ?"_s;
-            binds.insert(binds.end(), {units(rounding), units(due), units(settled), units(owed)});
-        }
-        if (mode == Mode::New) {
-            binds.push_back(dh);
-            binds.push_back(dates::toDbText(today));
-            sql::exec(db,
-                      u"INSERT INTO "_s + d.headerTable + u" (shbj, zhidan, rq, "_s +
-                          d.partnerColumn + u", jsr, bz, hjsl, hjje"_s + moneyColumns +
-                          u", dh, kdrq) VALUES (?, ?, ?, ?, ?, ?, ?, ?"_s + moneyMarks +
-                          u", ?, ?)"_s,
-                      binds);
-        } else {
-            binds.push_back(existing->id);
-            sql::exec(db,
-                      u"UPDATE "_s + d.headerTable + u" SET shbj = ?, zhidan = ?, rq = ?, "_s +
-                          d.partnerColumn + u" = ?, jsr = ?, bz = ?, hjsl = ?, hjje = ?"_s +
-                          moneyAssign + u" WHERE id = ?"_s,
-                      binds);
-        }
-        if (as == SaveAs::Finalize)
-            postIn(db, d, dh, lines, rq, partner, handler, settled);
-        settleMarksIn(db, d, dh);
-
-        r.next = mode == Mode::New ? numbering::nextAfterSave(d.numberingKind, dh, today)
-                                   : numbering::nextOfToday(db, d.numberingKind, today);
-        tx.commit();
-        r.totals = totals;
-        r.due = due;
-        r.settled = settled;
-        r.owed = owed;
+        return sql::retryingConflicts([&] {
+            return saveOnce(db, d, dh, mode, h, as, operatorName, today, rq, partner, handler,
+                            remark);
+        });
     } catch (const DbError &e) {
         r.outcome = databaseFailure(e);
         r.next = {};
     }
     return r;
 }
+
 
 // ---- Headers, held documents, abandoning ---------------------------------------------------
 
@@ -814,9 +852,15 @@ ListQuery heldQuery(const Descriptor &d, const HeldFilter &f)
 Outcome abandon(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
 {
     try {
-        Transaction tx(db);
-        abandonIn(db, d, dh);
-        tx.commit();
+        sql::retryingConflicts([&] {
+            Transaction tx(db);
+            // Lines of a number another counter holds are that counter's.
+            if (numbering::heldElsewhere(db, dh))
+                return;
+            abandonIn(db, d, dh);
+            numbering::releaseIn(db, dh);
+            tx.commit();
+        });
     } catch (const DbError &e) {
         return databaseFailure(e);
     }
@@ -826,24 +870,38 @@ Outcome abandon(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
 Taken takeHeld(const QSqlDatabase &db, const Descriptor &d, const QString &currentDh,
                const QString &heldDh)
 {
-    Taken r;
     try {
-        Transaction tx(db);
-        const std::optional<Header> held = headerIn(db, d, heldDh);
-        if (!held || held->shbj != kHeld || !heldDh.startsWith(d.prefix)) {
-            r.outcome = refusal(u"所选单据不是挂单，不能取单！"_s, Field::None, Severity::Warning);
+        return sql::retryingConflicts([&] {
+            Taken r;
+            Transaction tx(db);
+            const std::optional<Header> held = headerIn(db, d, heldDh);
+            if (!held || held->shbj != kHeld || !heldDh.startsWith(d.prefix)) {
+                r.outcome =
+                    refusal(u"所选单据不是挂单，不能取单！"_s, Field::None, Severity::Warning);
+                return r;
+            }
+            if (!numbering::heldElsewhere(db, currentDh)) {
+                abandonIn(db, d, currentDh);
+                numbering::releaseIn(db, currentDh);
+            }
+            if (!numbering::claimIn(db, heldDh)) {
+                r.outcome =
+                    refusal(numbering::heldElsewhereMessage(), Field::None, Severity::Warning);
+                return r;
+            }
+            // Leftovers of an edit that never ended (the program stopped
+            // midway) are dropped too: the held document comes back as it
+            // was saved.
+            abandonIn(db, d, heldDh);
+            tx.commit();
+            r.header = *held;
             return r;
-        }
-        abandonIn(db, d, currentDh);
-        // Leftovers of an edit that never ended (the program stopped midway)
-        // are dropped too: the held document comes back as it was saved.
-        abandonIn(db, d, heldDh);
-        tx.commit();
-        r.header = *held;
+        });
     } catch (const DbError &e) {
+        Taken r;
         r.outcome = databaseFailure(e);
+        return r;
     }
-    return r;
 }
 
 // ---- Interrupted entries ------------------------------------------------------------------
@@ -866,6 +924,11 @@ std::optional<int> removeInterruptedEntries(const QSqlDatabase &db, const QDate 
                 {day});
             removed += std::max(q.numRowsAffected(), 0);
         }
+        const int reservations = numbering::removeStaleReservations(db, today);
+        if (reservations > 0)
+            qInfo("removed %d reservations of earlier days or of held documents this counter"
+                  " was editing when it stopped",
+                  reservations);
         tx.commit();
     } catch (const DbError &e) {
         qWarning("could not remove the unsaved lines of interrupted entries: %s",
@@ -882,43 +945,51 @@ std::optional<int> removeInterruptedEntries(const QSqlDatabase &db, const QDate 
 Outcome reverse(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
 {
     try {
-        Transaction tx(db);
-        const std::optional<Header> h = headerIn(db, d, dh);
-        if (!h)
-            return goneRefusal();
-        Outcome o = reverseIn(db, d, *h);
-        if (!o.ok())
-            return o;
-        tx.commit();
+        return sql::retryingConflicts([&]() -> Outcome {
+            Transaction tx(db);
+            const std::optional<Header> h = headerIn(db, d, dh);
+            if (!h)
+                return goneRefusal();
+            Outcome o = reverseIn(db, d, *h);
+            if (!o.ok())
+                return o;
+            tx.commit();
+            return {};
+        });
     } catch (const DbError &e) {
         return databaseFailure(e);
     }
-    return {};
 }
 
 Outcome deleteDocument(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
                        Header *deleted)
 {
     try {
-        Transaction tx(db);
-        const std::optional<Header> h = headerIn(db, d, dh);
-        if (!h)
-            return goneRefusal();
-        if (h->shbj == kPosted) {
-            Outcome o = reverseIn(db, d, *h);
-            if (!o.ok())
-                return o;
-        }
-        sql::exec(db, u"DELETE FROM "_s + d.lineTable + u" WHERE dh = ?"_s, {dh});
-        sql::exec(db, u"DELETE FROM "_s + d.ledgerTable + u" WHERE dh = ?"_s, {dh});
-        sql::exec(db, u"DELETE FROM "_s + d.headerTable + u" WHERE dh = ?"_s, {dh});
-        tx.commit();
-        if (deleted)
-            *deleted = *h;
+        return sql::retryingConflicts([&]() -> Outcome {
+            Transaction tx(db);
+            const std::optional<Header> h = headerIn(db, d, dh);
+            if (!h)
+                return goneRefusal();
+            if (numbering::heldElsewhere(db, dh))
+                return refusal(u"本单据正在另一收银台或窗口中修改，不能删除！"_s, Field::None,
+                               Severity::Warning);
+            if (h->shbj == kPosted) {
+                Outcome o = reverseIn(db, d, *h);
+                if (!o.ok())
+                    return o;
+            }
+            sql::exec(db, u"DELETE FROM "_s + d.lineTable + u" WHERE dh = ?"_s, {dh});
+            sql::exec(db, u"DELETE FROM "_s + d.ledgerTable + u" WHERE dh = ?"_s, {dh});
+            sql::exec(db, u"DELETE FROM "_s + d.headerTable + u" WHERE dh = ?"_s, {dh});
+            numbering::releaseIn(db, dh);
+            tx.commit();
+            if (deleted)
+                *deleted = *h;
+            return {};
+        });
     } catch (const DbError &e) {
         return databaseFailure(e);
     }
-    return {};
 }
 
 }  // namespace documents

@@ -210,9 +210,10 @@ struct Saved {
     Decimal due;          // yse / yfe as stored
     Decimal settled;      // sse / sfe as stored
     Decimal owed;         // qk
-    // The number the window continues with: after a new document, the serial
-    // after the one saved (with today's date); after an edit, the next number
-    // of today. The window closes on DailyLimit.
+    // The number the window continues with, reserved for it: the next number
+    // of today, after the one just saved when no other counter took that
+    // one meanwhile (numbering::reserveNextIn). The window closes on
+    // DailyLimit.
     numbering::Result next;
 };
 
@@ -263,7 +264,9 @@ ListQuery heldQuery(const Descriptor &d, const HeldFilter &f);
 
 
 // Abandons the window's unsaved changes (F5, closing the window): its "dz"
-// lines go, its "ds" lines come back as saved lines.
+// lines go, its "ds" lines come back as saved lines, and the window's
+// reservation of the number or claim of the held document is given up.
+// Nothing of a number another counter holds is touched.
 Outcome abandon(const QSqlDatabase &db, const Descriptor &d, const QString &dh);
 
 struct Taken {
@@ -272,8 +275,9 @@ struct Taken {
 };
 
 // Takes a held document into the window (F6): the document the window was
-// working on is abandoned as by abandon(), the held one is brought back to its
-// saved lines, and its header is returned. Its line set is then
+// working on is abandoned as by abandon(), the held one is claimed for this
+// counter (refused while another counter or window holds it) and brought back
+// to its saved lines, and its header is returned. Its line set is then
 // lineSet(db, d, heldDh, Mode::Edit).
 Taken takeHeld(const QSqlDatabase &db, const Descriptor &d, const QString &currentDh,
                const QString &heldDh);
@@ -299,7 +303,8 @@ Outcome reverse(const QSqlDatabase &db, const Descriptor &d, const QString &dh);
 // Deletes a document: header, every line and ledger row of its number. A
 // posted document is reversed first, in the same transaction, so that stock
 // and receipts or payments stay true. When `deleted` is given it receives the
-// header as it was when it went (a list subtracts its amounts).
+// header as it was when it went (a list subtracts its amounts). A held
+// document another counter has taken into its window is refused.
 Outcome deleteDocument(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
                        Header *deleted = nullptr);
 

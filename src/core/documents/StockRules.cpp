@@ -1,8 +1,11 @@
 #include "core/documents/StockRules.h"
 
+#include "core/db/Engine.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace stockrules {
 
@@ -117,7 +120,8 @@ void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineVal
     sql::Query found = sql::exec(
         db,
         QStringLiteral("SELECT id, kcsl, kcjg, kcje FROM sp WHERE ppgg = ? AND txm = ? AND dw = ?"
-                       " ORDER BY id LIMIT 1"),
+                       " ORDER BY id LIMIT 1") +
+            engine::lockedForUpdate(engine::of(db)),
         {textOf(line.ppgg), textOf(line.txm), textOf(line.dw)});
     if (!found.next()) {
         const NewRow row = newRowFor(rule, direction, line);
@@ -142,6 +146,37 @@ void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineVal
     sql::exec(db, QStringLiteral("UPDATE sp SET kcsl = ?, kcjg = ?, kcje = ? WHERE id = ?"),
               {qint64(after.quantity.units()), qint64(after.unitCost.units()),
                qint64(after.value.units()), id});
+}
+
+qint64 articleKey(const LineValues &line)
+{
+    // FNV-1a over the three texts' UTF-8, each ended by a unit separator.
+    quint64 h = 14695981039346656037ull;
+    for (const QString *text : {&line.ppgg, &line.txm, &line.dw}) {
+        const QByteArray bytes = text->toUtf8();
+        for (char c : bytes) {
+            h ^= quint8(c);
+            h *= 1099511628211ull;
+        }
+        h ^= 0x1f;
+        h *= 1099511628211ull;
+    }
+    return qint64(h);
+}
+
+void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines)
+{
+    const QString statement = engine::keyLockStatement(engine::of(db));
+    if (statement.isEmpty())
+        return;
+    std::vector<qint64> keys;
+    keys.reserve(lines.size());
+    for (const LineValues &l : lines)
+        keys.push_back(articleKey(l));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (qint64 key : keys)
+        sql::exec(db, statement, {key});
 }
 
 }  // namespace stockrules

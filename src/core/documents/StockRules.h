@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QSqlDatabase;
 
 // The three ways a document line changes an article's stock, in one place.
@@ -56,6 +58,18 @@ struct LineValues {
 // purchase price jj. Throws DbError, also when a value would leave the range
 // of Decimal (nothing of that line is written then).
 void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineValues &line);
+
+// Before a posting or a reversal applies its lines: holds every article the
+// lines name until the transaction ends, one lock per article taken in one
+// fixed order (by a key made from the article's name, code and unit), so
+// that two counters posting the same articles wait for each other instead of
+// deadlocking, and two postings of an article no goods row has yet make one
+// row. Nothing on SQLite, where one connection writes at a time. Throws
+// DbError.
+void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines);
+
+// The key of an article's lock: the same in every program on every machine.
+qint64 articleKey(const LineValues &line);
 
 // The category of goods rows that postings create.
 QString unknownCategory();  // "未知"

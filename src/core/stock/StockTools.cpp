@@ -1,5 +1,6 @@
 #include "core/stock/StockTools.h"
 
+#include "core/db/Engine.h"
 #include "core/db/Sql.h"
 #include "core/documents/StockRules.h"
 
@@ -29,10 +30,13 @@ struct Row {
     stockrules::Stock stock;
 };
 
-// The goods row of an id, read inside the action's transaction.
+// The goods row of an id, read inside the action's transaction and held
+// until it ends (other counters post meanwhile).
 std::optional<Row> stockOf(const QSqlDatabase &db, qint64 id)
 {
-    sql::Query q = sql::exec(db, u"SELECT kcsl, kcjg, kcje FROM sp WHERE id = ?"_s, {id});
+    sql::Query q = sql::exec(
+        db, u"SELECT kcsl, kcjg, kcje FROM sp WHERE id = ?"_s + engine::lockedForUpdate(engine::of(db)),
+        {id});
     if (!q.next())
         return std::nullopt;
     Row r;
@@ -88,58 +92,64 @@ Converted convert(const QSqlDatabase &db, const ConversionInput &in)
 {
     using F = ConversionField;
     Converted c;
+    // A refusal ends the try: false, with the outcome in c.
     auto refuse = [&c](const QString &message, F focus) {
         c.outcome = ::Outcome<F>::refused(Severity::Info, message, focus);
-        return c;
+        return false;
     };
     try {
-        Transaction tx(db);
-        const std::optional<Row> source = stockOf(db, in.sourceId);
-        if (!source) {
-            c.closeWindow = true;
-            return refuse(u"当前商品已不存在，不可换算！"_s, F::None);
-        }
-        if (source->stock.quantity.isZero()) {
-            c.closeWindow = true;
-            return refuse(u"当前商品数量为0，不可换算！"_s, F::None);
-        }
-        if (in.targetName.trimmed().isEmpty())
-            return refuse(u"换算商品不可为空！"_s, F::TargetName);
-        if (in.sourceUnit.trimmed() == in.targetUnit.trimmed())
-            return refuse(u"计量单位相同，不可转换！"_s, F::SourceUnit);
-        const Decimal base = typed(in.base);
-        if (!base.isValid())
-            return refuse(notANumber(u"换算基数"_s), F::Base);
-        if (base.isZero())
-            return refuse(u"换算基数不可为0！"_s, F::Base);
-        const Decimal quantity = typed(in.quantity);
-        if (!quantity.isValid())
-            return refuse(notANumber(u"换算数量"_s), F::Quantity);
-        if (quantity.isZero())
-            return refuse(u"换算数量不可为0"_s, F::Quantity);
-        const Decimal total = (quantity * base).roundedTo2();
-        if (!total.isValid())
-            throw DbError(u"库存数值超出范围"_s);
+        const bool done = sql::retryingConflicts([&] {
+            Transaction tx(db);
+            const std::optional<Row> source = stockOf(db, in.sourceId);
+            if (!source) {
+                c.closeWindow = true;
+                return refuse(u"当前商品已不存在，不可换算！"_s, F::None);
+            }
+            if (source->stock.quantity.isZero()) {
+                c.closeWindow = true;
+                return refuse(u"当前商品数量为0，不可换算！"_s, F::None);
+            }
+            if (in.targetName.trimmed().isEmpty())
+                return refuse(u"换算商品不可为空！"_s, F::TargetName);
+            if (in.sourceUnit.trimmed() == in.targetUnit.trimmed())
+                return refuse(u"计量单位相同，不可转换！"_s, F::SourceUnit);
+            const Decimal base = typed(in.base);
+            if (!base.isValid())
+                return refuse(notANumber(u"换算基数"_s), F::Base);
+            if (base.isZero())
+                return refuse(u"换算基数不可为0！"_s, F::Base);
+            const Decimal quantity = typed(in.quantity);
+            if (!quantity.isValid())
+                return refuse(notANumber(u"换算数量"_s), F::Quantity);
+            if (quantity.isZero())
+                return refuse(u"换算数量不可为0"_s, F::Quantity);
+            const Decimal total = (quantity * base).roundedTo2();
+            if (!total.isValid())
+                throw DbError(u"库存数值超出范围"_s);
 
-        moveStock(db, *source, -quantity);
+            moveStock(db, *source, -quantity);
 
-        sql::Query found = sql::exec(
-            db, u"SELECT id FROM sp WHERE txm = ? AND ppgg = ? AND dw = ? ORDER BY id LIMIT 1"_s,
-            {in.targetCode, in.targetName, in.targetUnit});
-        if (found.next()) {
-            const qint64 id = found.toLongLong(0);
-            found.finish();
-            moveStock(db, *stockOf(db, id), total);
-            c.targetId = id;
-        } else {
-            found.finish();
-            c.targetId = sql::insert(db,
-                                   u"INSERT INTO sp (lb, txm, ppgg, dw, kcsl, kcjg, kcje)"
-                                   " VALUES (?, ?, ?, ?, ?, 0, 0)"_s,
-                                   {stockrules::unknownCategory(), in.targetCode, in.targetName,
-                                    in.targetUnit, qint64(total.units())});
-        }
-        tx.commit();
+            sql::Query found = sql::exec(
+                db, u"SELECT id FROM sp WHERE txm = ? AND ppgg = ? AND dw = ? ORDER BY id LIMIT 1"_s,
+                {in.targetCode, in.targetName, in.targetUnit});
+            if (found.next()) {
+                const qint64 id = found.toLongLong(0);
+                found.finish();
+                moveStock(db, *stockOf(db, id), total);
+                c.targetId = id;
+            } else {
+                found.finish();
+                c.targetId = sql::insert(db,
+                                       u"INSERT INTO sp (lb, txm, ppgg, dw, kcsl, kcjg, kcje)"
+                                       " VALUES (?, ?, ?, ?, ?, 0, 0)"_s,
+                                       {stockrules::unknownCategory(), in.targetCode, in.targetName,
+                                        in.targetUnit, qint64(total.units())});
+            }
+            tx.commit();
+            return true;
+        });
+        if (!done)
+            return c;
     } catch (const DbError &e) {
         c.outcome = ::Outcome<F>::failed(e.message());
         c.targetId = 0;
@@ -309,37 +319,39 @@ RecipeOutcome run(const QSqlDatabase &db, const RecipeDescriptor &d, qint64 whol
     if (auto refusal = checkQuantity(d, q, quantityCaption(d)))
         return *refusal;
     try {
-        Transaction tx(db);
-        const std::optional<Row> whole = stockOf(db, wholeId);
-        if (!whole)
-            return refused(d.wholeMissing, F::WholeCode);
-        if (partCount(db, d, wholeId) == 0)
-            return refused(noPartsMessage());
-        // The recipe's quantities always follow the quantity run.
-        writeQuantities(db, d, wholeId, q);
-        moveStock(db, *whole, d.wholeSign > 0 ? q : -q);
+        return sql::retryingConflicts([&]() -> RecipeOutcome {
+            Transaction tx(db);
+            const std::optional<Row> whole = stockOf(db, wholeId);
+            if (!whole)
+                return refused(d.wholeMissing, F::WholeCode);
+            if (partCount(db, d, wholeId) == 0)
+                return refused(noPartsMessage());
+            // The recipe's quantities always follow the quantity run.
+            writeQuantities(db, d, wholeId, q);
+            moveStock(db, *whole, d.wholeSign > 0 ? q : -q);
 
-        struct Part {
-            qint64 id;
-            Decimal sl;
-        };
-        std::vector<Part> parts;
-        sql::Query rows = sql::exec(
-            db, u"SELECT spid2, sl FROM "_s + d.table + u" WHERE spid1 = ? ORDER BY id"_s, {wholeId});
-        while (rows.next())
-            parts.push_back({rows.toLongLong(0), Decimal::fromUnits(rows.toLongLong(1))});
-        rows.finish();
-        for (const Part &p : parts) {
-            const std::optional<Row> part = stockOf(db, p.id);
-            if (!part)
-                continue;  // its goods row was deleted
-            moveStock(db, *part, d.wholeSign > 0 ? -p.sl : p.sl);
-        }
-        tx.commit();
+            struct Part {
+                qint64 id;
+                Decimal sl;
+            };
+            std::vector<Part> parts;
+            sql::Query rows = sql::exec(
+                db, u"SELECT spid2, sl FROM "_s + d.table + u" WHERE spid1 = ? ORDER BY id"_s, {wholeId});
+            while (rows.next())
+                parts.push_back({rows.toLongLong(0), Decimal::fromUnits(rows.toLongLong(1))});
+            rows.finish();
+            for (const Part &p : parts) {
+                const std::optional<Row> part = stockOf(db, p.id);
+                if (!part)
+                    continue;  // its goods row was deleted
+                moveStock(db, *part, d.wholeSign > 0 ? -p.sl : p.sl);
+            }
+            tx.commit();
+            return {};
+        });
     } catch (const DbError &e) {
         return RecipeOutcome::failed(e.message());
     }
-    return {};
 }
 
 }  // namespace stocktools

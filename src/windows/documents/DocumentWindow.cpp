@@ -678,8 +678,12 @@ void DocumentWindow::newDocument()
     sl->setText(QStringLiteral("0"));
     clearAmounts();
     try {
+        // The number the window had is left for whoever takes it next (its
+        // lines, if any, stay under it).
+        if (!number().isEmpty())
+            numbering::release(m_context.DM1.ADOC1(), number());
         if (applyNumber(
-                numbering::nextOfToday(m_context.DM1.ADOC1(), m_d.numberingKind, m_today())))
+                numbering::reserveNext(m_context.DM1.ADOC1(), m_d.numberingKind, m_today())))
             tellOfLinesFound();
     } catch (const DbError &e) {
         msg::error(this, e.message());
