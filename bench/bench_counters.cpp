@@ -4,8 +4,9 @@
 // documents at the same moment, each on its own connection. Build in
 // Release and run by hand:
 //   cmake --build build --target bench_counters
-//   build/bin/bench_counters --articles 1000000 --headers 10000 --ledger 100000 \
+//   build/bin/bench_counters --articles 1000000 --headers 10000 --ledger 100000
 //       --dir /work/bench-shops/c1m --server "host=/tmp/pg dbname=shop user=postgres"
+// (one line)
 // The shop file is made once and kept (bench/BenchShop.h); an empty server
 // database is filled from it by the copy a shop moves with. What the
 // benchmark enters is deleted again at the end (its stock given back).
@@ -47,7 +48,7 @@ double msSince(const QElapsedTimer &t)
 }
 
 struct Figures {
-    double lookupUs = 0, addMs = 0, finalizeMs = 0, fourAtOnceMs = 0;
+    double lookupUs = 0, addMs = 0, finalizeMs = 0, fourAtOnceMs = 0, fourApartMs = 0;
 };
 
 const HeaderInput kHeader{QDate::currentDate(), u"散客"_s, u"张三"_s, QString(), u"0"_s, u"0"_s};
@@ -73,7 +74,7 @@ QString enterAndFinalize(const QSqlDatabase &db, const std::vector<Goods> &artic
     }
     QElapsedTimer t;
     t.start();
-    const Saved s = finalize(db, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
+    const documents::Saved s = finalize(db, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
     if (finalizeMs)
         *finalizeMs = msSince(t);
     if (!s.outcome.ok())
@@ -111,13 +112,27 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
     }
     f.lookupUs = median(lookups);
 
-    // Four sets of 50 articles, one for each counter; the sets share
-    // articles, as counters selling the same goods do.
+    // Four sets of 50 articles, one for each counter, drawn from the same
+    // 200: the counters sell many of the same goods at once.
     std::vector<std::vector<Goods>> sets(4);
     for (auto &set : sets)
         while (set.size() < 50)
             if (auto g = findGoodsByCode(db, codes.at(int(rnd() % codes.size()))))
                 set.push_back(*g);
+    // And four that share a few articles (BENCH_SHARED, 5 unless set) and
+    // have the rest of their own.
+    const int kShared = qEnvironmentVariableIsSet("BENCH_SHARED")
+                            ? std::clamp(qEnvironmentVariableIntValue("BENCH_SHARED"), 0, 5)
+                            : 5;
+    std::vector<std::vector<Goods>> apart(4);
+    for (int c = 0; c < 4; ++c) {
+        for (int i = 0; i < kShared; ++i)
+            if (auto g = findGoodsByCode(db, codes.at(i)))
+                apart[c].push_back(*g);
+        for (int i = 5 + 45 * c; i < 5 + 45 * c + (50 - kShared); ++i)
+            if (auto g = findGoodsByCode(db, codes.at(i)))
+                apart[c].push_back(*g);
+    }
 
     std::vector<double> lineMs, finalizeMs;
     for (int r = 0; r < runs; ++r) {
@@ -130,6 +145,7 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
 
     // Four counters: each enters its document, then all four finalize at
     // the same moment. The slowest counter's time counts.
+    const auto fourAtOnce = [&](const std::vector<std::vector<Goods>> &sets) {
     std::vector<double> slowest;
     for (int r = 0; r < runs; ++r) {
         std::vector<double> times(4);
@@ -153,7 +169,7 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
                     QThread::yieldCurrentThread();
                 QElapsedTimer t;
                 t.start();
-                const Saved s = finalize(cdb, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
+                const documents::Saved s = finalize(cdb, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
                 times[c] = msSince(t);
                 if (!s.outcome.ok())
                     qFatal("refused: %s", qPrintable(s.outcome.message));
@@ -169,7 +185,10 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
             made << n;
         slowest.push_back(*std::max_element(times.begin(), times.end()));
     }
-    f.fourAtOnceMs = median(slowest);
+    return median(slowest);
+    };
+    f.fourAtOnceMs = fourAtOnce(sets);
+    f.fourApartMs = fourAtOnce(apart);
     return f;
 }
 
@@ -248,10 +267,15 @@ int main(int argc, char **argv)
         rows.push_back({u"PostgreSQL"_s, f});
     }
 
-    std::printf("\n%-12s %16s %14s %22s %26s\n", "engine", "look-up (µs)", "line (ms)",
-                "finalize 50 (ms)", "4 at once, slowest (ms)");
+    std::printf("\n4 at once: the slowest of four counters finalizing 50 lines at the same"
+                " moment, their articles drawn from the same 200 (same) or sharing %d (apart)\n",
+                qEnvironmentVariableIsSet("BENCH_SHARED")
+                    ? std::clamp(qEnvironmentVariableIntValue("BENCH_SHARED"), 0, 5)
+                    : 5);
+    std::printf("%-12s %14s %11s %18s %20s %20s\n", "engine", "look-up (µs)", "line (ms)",
+                "finalize 50 (ms)", "4 at once, same (ms)", "4 at once, apart (ms)");
     for (const auto &[name, f] : rows)
-        std::printf("%-12s %16.1f %14.3f %22.2f %26.2f\n", qPrintable(name), f.lookupUs, f.addMs,
-                    f.finalizeMs, f.fourAtOnceMs);
+        std::printf("%-12s %14.1f %11.3f %18.2f %20.2f %20.2f\n", qPrintable(name), f.lookupUs,
+                    f.addMs, f.finalizeMs, f.fourAtOnceMs, f.fourApartMs);
     return 0;
 }

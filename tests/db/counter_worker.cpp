@@ -213,23 +213,28 @@ private:
 
     void reverseOne()
     {
-        const auto [k, dh] = mine(u"已审核"_s);
-        if (dh.isEmpty())
-            return;
-        say(u"BEGIN "_s + dh + u" held"_s);
-        const documents::Outcome out = documents::reverse(m_db, documents::descriptor(k), dh);
-        say(out.ok() ? QString(u"OK "_s + dh + u" held"_s)
-                     : QString(u"NO "_s + dh + u' ' + out.message));
+        onOneOfMine(u"已审核"_s, u"held"_s, documents::reverse);
     }
 
     void deleteOne()
     {
-        const auto [k, dh] = mine(m_random.bounded(2) ? u"已审核"_s : u"未审核"_s);
+        onOneOfMine(m_random.bounded(2) ? u"已审核"_s : u"未审核"_s, u"absent"_s,
+                    [](const QSqlDatabase &db, const documents::Descriptor &d, const QString &dh) {
+                        return documents::deleteDocument(db, d, dh);
+                    });
+    }
+
+    // An operation of the management list on one of this counter's documents
+    // in the state `shbj`, which leaves it `after`.
+    template <class Operation>
+    void onOneOfMine(const QString &shbj, const QString &after, Operation operation)
+    {
+        const auto [k, dh] = mine(shbj);
         if (dh.isEmpty())
             return;
-        say(u"BEGIN "_s + dh + u" absent"_s);
-        const documents::Outcome out = documents::deleteDocument(m_db, documents::descriptor(k), dh);
-        say(out.ok() ? QString(u"OK "_s + dh + u" absent"_s)
+        say(u"BEGIN "_s + dh + u' ' + after);
+        const documents::Outcome out = operation(m_db, documents::descriptor(k), dh);
+        say(out.ok() ? QString(u"OK "_s + dh + u' ' + after)
                      : QString(u"NO "_s + dh + u' ' + out.message));
     }
 

@@ -86,9 +86,25 @@ QString lockedForUpdate(Kind kind)
     return kind == Kind::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
-QString keyLockStatement(Kind kind)
+QString keyLocksStatement(Kind kind)
 {
-    return kind == Kind::Postgres ? QStringLiteral("SELECT pg_advisory_xact_lock(?)") : QString();
+    // The server calls a volatile function of the select list after the
+    // ORDER BY has sorted the rows, so the locks come in the keys' order.
+    return kind == Kind::Postgres
+               ? QStringLiteral("SELECT count(*) FROM (SELECT pg_advisory_xact_lock(k) FROM"
+                                " unnest(CAST(? AS bigint[])) AS keys(k) ORDER BY k) locked")
+               : QString();
+}
+
+QString keyList(const std::vector<qint64> &keys)
+{
+    QString list = QStringLiteral("{");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            list += u',';
+        list += QString::number(keys[i]);
+    }
+    return list + u'}';
 }
 
 bool isConflict(const QString &nativeErrorCode)

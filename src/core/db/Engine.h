@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlRecord;
@@ -109,11 +110,13 @@ QString returningKey(Kind kind, const QString &column);
 // one connection write at a time, so nothing there; " FOR UPDATE" on the
 // server.
 QString lockedForUpdate(Kind kind);
-// The statement that holds a lock on a 64-bit key until the transaction
-// ends, taken with the key bound; empty on SQLite, whose writers never run
-// side by side. Postings take one per article, in the order of the keys, so
-// that two postings of the same articles queue instead of deadlocking.
-QString keyLockStatement(Kind kind);
+// The statement that holds locks on 64-bit keys until the transaction ends,
+// taken one after the other in the order given, in one round trip; bound
+// with keyList(). Empty on SQLite, whose writers never run side by side.
+// Postings take one per article, in the order of the keys, so that two
+// postings of the same articles queue instead of deadlocking.
+QString keyLocksStatement(Kind kind);
+QString keyList(const std::vector<qint64> &keys);
 // Whether a failed statement's error is the engine giving up on the
 // transaction because another connection held what it needed (a deadlock
 // broken, a serialization failure, a busy file): running the whole

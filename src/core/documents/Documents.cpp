@@ -281,13 +281,18 @@ stockrules::LineValues stockLine(const Line &l)
     return {l.txm, l.ppgg, l.dw, l.sl, l.jg, l.je, l.cbjg};
 }
 
-void holdArticlesOf(const QSqlDatabase &db, const std::vector<Line> &lines)
+std::vector<stockrules::LineValues> stockLines(const std::vector<Line> &lines)
 {
     std::vector<stockrules::LineValues> values;
     values.reserve(lines.size());
     for (const Line &l : lines)
         values.push_back(stockLine(l));
-    stockrules::holdArticles(db, values);
+    return values;
+}
+
+void holdArticlesOf(const QSqlDatabase &db, const std::vector<Line> &lines)
+{
+    stockrules::holdArticles(db, stockLines(lines));
 }
 
 // The posting of a saved document: one ledger row and one stock change per
@@ -296,21 +301,31 @@ void postIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
             const std::vector<Line> &lines, const QString &rq, const QString &partner,
             const QString &handler, const Decimal &settled)
 {
-    QString insert = u"INSERT INTO "_s + d.ledgerTable + u" (dh, rq, "_s + d.partnerColumn +
-                     u", jsr, txm, ppgg, dw, sl, jg, je"_s;
-    insert += d.linesCarryCost ? u", cbjg, cbje, maoli) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s
-                               : u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     holdArticlesOf(db, lines);
-    for (const Line &l : lines) {
-        sql::Binds binds{dh,           rq,          partner,     handler,     textOf(l.txm),
-                         textOf(l.ppgg), textOf(l.dw), units(l.sl), units(l.jg), units(l.je)};
-        if (d.linesCarryCost) {
-            binds.push_back(units(l.cbjg));
-            binds.push_back(units(l.cbje));
-            binds.push_back(units(l.maoli));
+    stockrules::applyLines(db, d.stockRule, stockrules::Direction::Post, stockLines(lines));
+    // The ledger rows many to a statement: on a server each statement is a
+    // round trip. They come last: their triggers change the day's totals,
+    // which every counter's posting of the day changes too, and the row of
+    // those totals is held from here to the commit.
+    const QString columns = u"INSERT INTO "_s + d.ledgerTable + u" (dh, rq, "_s +
+                            d.partnerColumn + u", jsr, txm, ppgg, dw, sl, jg, je"_s +
+                            (d.linesCarryCost ? u", cbjg, cbje, maoli) VALUES "_s : u") VALUES "_s);
+    const QString row = d.linesCarryCost ? u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s
+                                         : u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    constexpr size_t rowsAtOnce = 50;
+    for (size_t first = 0; first < lines.size(); first += rowsAtOnce) {
+        const size_t last = std::min(lines.size(), first + rowsAtOnce);
+        QString insert = columns;
+        sql::Binds binds;
+        for (size_t i = first; i < last; ++i) {
+            const Line &l = lines[i];
+            insert += (i > first ? u", "_s : QString()) + row;
+            binds.insert(binds.end(), {dh, rq, partner, handler, textOf(l.txm), textOf(l.ppgg),
+                                       textOf(l.dw), units(l.sl), units(l.jg), units(l.je)});
+            if (d.linesCarryCost)
+                binds.insert(binds.end(), {units(l.cbjg), units(l.cbje), units(l.maoli)});
         }
         sql::exec(db, insert, binds);
-        stockrules::apply(db, d.stockRule, stockrules::Direction::Post, stockLine(l));
     }
     if (d.carriesMoney() && !settled.isZero()) {
         sql::exec(db,
@@ -344,8 +359,7 @@ Outcome reverseIn(const QSqlDatabase &db, const Descriptor &d, const Header &h)
         return refusal(u"本单据已经反审！"_s, Field::None, Severity::Warning);
     const std::vector<Line> posted = linesWhere(db, d, h.dh, u"bj <> 'dz'"_s);
     holdArticlesOf(db, posted);
-    for (const Line &l : posted)
-        stockrules::apply(db, d.stockRule, stockrules::Direction::Reverse, stockLine(l));
+    stockrules::applyLines(db, d.stockRule, stockrules::Direction::Reverse, stockLines(posted));
     sql::exec(db, u"DELETE FROM "_s + d.ledgerTable + u" WHERE dh = ?"_s, {h.dh});
     if (d.carriesMoney())
         sql::exec(db, u"DELETE FROM "_s + d.moneyTable + u" WHERE dh = ?"_s, {h.dh});
@@ -747,10 +761,6 @@ Saved saveOnce(const QSqlDatabase &db, const Descriptor &d, const QString &dh, M
         postIn(db, d, dh, lines, rq, partner, handler, settled);
     settleMarksIn(db, d, dh);
     numbering::releaseIn(db, dh);
-
-    // The window goes on under a number of its own: after the one saved
-    // when no other counter took that one meanwhile.
-    r.next = numbering::reserveNextIn(db, d.numberingKind, today);
     tx.commit();
     r.totals = totals;
     r.due = due;
@@ -783,13 +793,26 @@ Saved save(const QSqlDatabase &db, const Descriptor &d, const QString &dh, Mode 
     }
 
     try {
-        return sql::retryingConflicts([&] {
+        r = sql::retryingConflicts([&] {
             return saveOnce(db, d, dh, mode, h, as, operatorName, today, rq, partner, handler,
                             remark);
         });
     } catch (const DbError &e) {
         r.outcome = databaseFailure(e);
         r.next = {};
+        return r;
+    }
+    if (!r.outcome.ok())
+        return r;
+    // The window goes on under a number of its own: after the one saved when
+    // no other counter took that one meanwhile. Taken in a transaction of its
+    // own, after the save's, so that counters saving at the same moment never
+    // wait on each other's whole posting for their next number.
+    try {
+        r.next = numbering::reserveNext(db, d.numberingKind, today);
+    } catch (const DbError &e) {
+        qWarning("saved, but no next number could be reserved: %s", qPrintable(e.message()));
+        r.next = {numbering::Result::Unreadable, QString()};
     }
     return r;
 }

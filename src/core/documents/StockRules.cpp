@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace stockrules {
 
@@ -117,35 +119,89 @@ Stock afterMovement(const Stock &s, const Decimal &quantity)
 
 void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineValues &line)
 {
-    sql::Query found = sql::exec(
-        db,
-        QStringLiteral("SELECT id, kcsl, kcjg, kcje FROM sp WHERE ppgg = ? AND txm = ? AND dw = ?"
-                       " ORDER BY id LIMIT 1") +
-            engine::lockedForUpdate(engine::of(db)),
-        {textOf(line.ppgg), textOf(line.txm), textOf(line.dw)});
-    if (!found.next()) {
-        const NewRow row = newRowFor(rule, direction, line);
-        if (!valid(row.stock))
-            outOfRange(line);
-        const qint64 jj = row.withPurchasePrice ? row.stock.unitCost.units() : 0;
-        sql::exec(db,
-                  QStringLiteral("INSERT INTO sp (lb, txm, ppgg, dw, jj, kcjg, kcsl, kcje)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {unknownCategory(), textOf(line.txm), textOf(line.ppgg), textOf(line.dw), jj,
-                   qint64(row.stock.unitCost.units()), qint64(row.stock.quantity.units()),
-                   qint64(row.stock.value.units())});
-        return;
+    applyLines(db, rule, direction, {line});
+}
+
+void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
+                const std::vector<LineValues> &lines)
+{
+    struct Row {
+        qint64 id = 0;
+        Stock stock;
+        bool changed = false;
+    };
+    using Key = std::tuple<QString, QString, QString>;  // ppgg, txm, dw
+    const auto keyOf = [](const LineValues &l) {
+        return Key{textOf(l.ppgg), textOf(l.txm), textOf(l.dw)};
+    };
+
+    // The first goods row of each article the lines name, read at once
+    // (and held until the transaction ends, on the server).
+    std::map<Key, Row> rows;
+    std::vector<Key> wanted;
+    for (const LineValues &l : lines)
+        if (rows.emplace(keyOf(l), Row{}).second)
+            wanted.push_back(keyOf(l));
+    rows.clear();
+    constexpr size_t keysAtOnce = 50;
+    for (size_t first = 0; first < wanted.size(); first += keysAtOnce) {
+        const size_t last = std::min(wanted.size(), first + keysAtOnce);
+        QString where;
+        sql::Binds binds;
+        for (size_t i = first; i < last; ++i) {
+            where += (i > first ? QStringLiteral(" OR ") : QString()) +
+                     QStringLiteral("(ppgg = ? AND txm = ? AND dw = ?)");
+            binds.insert(binds.end(), {std::get<0>(wanted[i]), std::get<1>(wanted[i]),
+                                       std::get<2>(wanted[i])});
+        }
+        sql::Query found = sql::exec(
+            db,
+            QStringLiteral("SELECT id, ppgg, txm, dw, kcsl, kcjg, kcje FROM sp WHERE ") + where +
+                QStringLiteral(" ORDER BY id") + engine::lockedForUpdate(engine::of(db)),
+            binds);
+        while (found.next()) {
+            // Ordered by id: the first row of an article is the one kept.
+            rows.emplace(Key{found.text(1), found.text(2), found.text(3)},
+                         Row{found.toLongLong(0),
+                             {Decimal::fromUnits(found.toLongLong(4)),
+                              Decimal::fromUnits(found.toLongLong(5)),
+                              Decimal::fromUnits(found.toLongLong(6))},
+                             false});
+        }
     }
-    const qint64 id = found.toLongLong(0);
-    const Stock before{Decimal::fromUnits(found.toLongLong(1)), Decimal::fromUnits(found.toLongLong(2)),
-                       Decimal::fromUnits(found.toLongLong(3))};
-    found.finish();
-    const Stock after = ruleApplied(rule, direction, before, line);
-    if (!valid(after))
-        outOfRange(line);
-    sql::exec(db, QStringLiteral("UPDATE sp SET kcsl = ?, kcjg = ?, kcje = ? WHERE id = ?"),
-              {qint64(after.quantity.units()), qint64(after.unitCost.units()),
-               qint64(after.value.units()), id});
+
+    // The lines in their order, each on the stock the lines before it left.
+    for (const LineValues &line : lines) {
+        const auto at = rows.find(keyOf(line));
+        if (at == rows.end()) {
+            const NewRow row = newRowFor(rule, direction, line);
+            if (!valid(row.stock))
+                outOfRange(line);
+            const qint64 jj = row.withPurchasePrice ? row.stock.unitCost.units() : 0;
+            const qint64 id = sql::insert(
+                db,
+                QStringLiteral("INSERT INTO sp (lb, txm, ppgg, dw, jj, kcjg, kcsl, kcje)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {unknownCategory(), textOf(line.txm), textOf(line.ppgg), textOf(line.dw), jj,
+                 qint64(row.stock.unitCost.units()), qint64(row.stock.quantity.units()),
+                 qint64(row.stock.value.units())});
+            rows.emplace(keyOf(line), Row{id, row.stock, false});
+            continue;
+        }
+        const Stock after = ruleApplied(rule, direction, at->second.stock, line);
+        if (!valid(after))
+            outOfRange(line);
+        at->second.stock = after;
+        at->second.changed = true;
+    }
+
+    for (const auto &[key, row] : rows) {
+        if (!row.changed)
+            continue;
+        sql::exec(db, QStringLiteral("UPDATE sp SET kcsl = ?, kcjg = ?, kcje = ? WHERE id = ?"),
+                  {qint64(row.stock.quantity.units()), qint64(row.stock.unitCost.units()),
+                   qint64(row.stock.value.units()), row.id});
+    }
 }
 
 qint64 articleKey(const LineValues &line)
@@ -166,7 +222,7 @@ qint64 articleKey(const LineValues &line)
 
 void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines)
 {
-    const QString statement = engine::keyLockStatement(engine::of(db));
+    const QString statement = engine::keyLocksStatement(engine::of(db));
     if (statement.isEmpty())
         return;
     std::vector<qint64> keys;
@@ -175,8 +231,7 @@ void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines)
         keys.push_back(articleKey(l));
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (qint64 key : keys)
-        sql::exec(db, statement, {key});
+    sql::exec(db, statement, {engine::keyList(keys)});
 }
 
 }  // namespace stockrules

@@ -58,6 +58,11 @@ struct LineValues {
 // purchase price jj. Throws DbError, also when a value would leave the range
 // of Decimal (nothing of that line is written then).
 void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineValues &line);
+// The same for a document's lines, in their order (a line sees the stock the
+// lines before it left): the articles' rows are read at once and each is
+// written once, so that a posting costs a few statements, not two a line.
+void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
+                const std::vector<LineValues> &lines);
 
 // Before a posting or a reversal applies its lines: holds every article the
 // lines name until the transaction ends, one lock per article taken in one
