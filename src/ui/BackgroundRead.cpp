@@ -9,11 +9,13 @@
 #include <QThread>
 
 #include <memory>
+#include <new>
 
 namespace backgroundread {
 
 std::optional<QString> run(QWidget *parent, const QString &connectionName, const QString &text,
-                           const std::function<void(const QSqlDatabase &db)> &work)
+                           const std::function<void(const QSqlDatabase &db)> &work,
+                           const QString &title)
 {
     std::optional<QString> error;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -26,12 +28,16 @@ std::optional<QString> run(QWidget *parent, const QString &connectionName, const
             work(reader.db());
         } catch (const DbError &e) {
             error = e.message();
+        } catch (const std::bad_alloc &) {
+            // A result too large for the memory left: said, not a crash.
+            error = QStringLiteral("内存不足，无法完成！");
         }
     }));
 
     // A busy indicator: a statement cannot say how far it has got.
     QProgressDialog progress(text, QString(), 0, 0, parent);
-    progress.setWindowTitle(QStringLiteral("统计"));
+    progress.setObjectName(QStringLiteral("backgroundProgress"));
+    progress.setWindowTitle(title);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(300);
     progress.setAutoClose(false);

@@ -16,9 +16,11 @@ class QWidget;
 // own captures once this returns.
 namespace backgroundread {
 
-// Runs `work` and returns the failure (a DbError's message, or why the
-// connection could not be opened), or nothing when it succeeded.
+// Runs `work` and returns the failure (a DbError's message, why the
+// connection could not be opened, or that memory ran out), or nothing when it
+// succeeded. The progress dialog is titled `title`.
 std::optional<QString> run(QWidget *parent, const QString &connectionName, const QString &text,
-                           const std::function<void(const QSqlDatabase &db)> &work);
+                           const std::function<void(const QSqlDatabase &db)> &work,
+                           const QString &title = QStringLiteral("统计"));
 
 }  // namespace backgroundread
