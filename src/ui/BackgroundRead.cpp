@@ -42,6 +42,9 @@ std::optional<QString> run(QWidget *parent, const QString &connectionName, const
     progress.setMinimumDuration(300);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    // Counts the moment from now: without a value the dialog would wait for
+    // its own default of four seconds.
+    progress.setValue(0);
 
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);

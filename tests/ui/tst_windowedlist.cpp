@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFont>
@@ -472,10 +473,14 @@ void TestWindowedList::longReadsLeaveTheWindowPainted()
     });
     watch.start(20);
     ListQuery q(u"SELECT id, txm, ppgg, kcsl, kcje FROM sp"_s, {}, {});
+    std::atomic<qint64> waited{0};
     q.keepWhole([&](const QSqlDatabase &) -> std::optional<Snapshot> {
         ++reads;
+        QElapsedTimer t;
+        t.start();
         for (int i = 0; i < 500 && !shown; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waited = t.elapsed();
         if (failing)
             throw DbError(u"disk I/O error"_s);
         return std::nullopt;  // the statement's rows
@@ -485,6 +490,8 @@ void TestWindowedList::longReadsLeaveTheWindowPainted()
     failing = fails && !again;
     const bool opened = w.openList(m_shop->db(), q);
     QVERIFY(shown);
+    // Within a moment, not after the dialog's own default of seconds.
+    QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
     QCOMPARE(progressText, u"正在统计，请稍候……"_s);
     QCOMPARE(reads.load(), 1);
     if (again) {
