@@ -141,6 +141,87 @@ private:
     int m_row = -1;
 };
 
+// A group of the statistics, found by its four texts back to back, each
+// after its length.
+struct Group {
+    uint32_t order = 0;  // where the order column's text starts in the key
+    qint64 sum[4] = {0, 0, 0, 0};
+    qint64 id = 0;
+};
+using Groups = KeyTable<Group>;
+
+// Adds a group's sums and first id to another's; false when a sum leaves
+// 64 bits.
+bool addTo(Group &g, const Group &more, int sums)
+{
+    g.id = std::min(g.id, more.id);
+    for (int c = 0; c < sums; ++c)
+        if (__builtin_add_overflow(g.sum[c], more.sum[c], &g.sum[c]))
+            return false;
+    return true;
+}
+
+// The rows of a statement added up into groups (the group value, code, name,
+// unit, the summed columns and the id). False when a value is not a whole
+// number or a sum leaves 64 bits. Rows are taken a few dozen at a time:
+// each one's slot is asked for as it is read, and the batch is looked up
+// once it is full, so that the table's memory comes in meanwhile.
+bool addRows(const QSqlDatabase &db, const QString &select, const sql::Binds &binds, int sums,
+             int ordered, Groups &groups)
+{
+    struct Taken {
+        size_t hash;
+        uint32_t key, size;  // where its key is in `keys`
+        Group group;
+    };
+    constexpr size_t Batch = 64;
+    std::vector<Taken> batch;
+    batch.reserve(Batch);
+    std::string keys;
+    const auto addBatch = [&]() {
+        for (const Taken &t : batch)
+            groups.prefetchEntry(t.hash);
+        for (const Taken &t : batch) {
+            const size_t before = groups.size();
+            Group &g = groups.at(std::string_view(keys.data() + t.key, t.size), t.hash, t.group);
+            if (groups.size() == before && !addTo(g, t.group, sums))
+                return false;
+        }
+        batch.clear();
+        keys.clear();
+        return true;
+    };
+
+    LedgerRows rows(db, select, binds);
+    while (rows.next()) {
+        Taken t;
+        t.key = uint32_t(keys.size());
+        for (int c = 0; c < 4; ++c) {
+            std::string_view text;
+            if (!rows.text(c, &text))
+                return false;
+            const quint32 size = quint32(text.size());
+            keys.append(reinterpret_cast<const char *>(&size), sizeof size);
+            if (c == ordered)
+                t.group.order = uint32_t(keys.size()) - t.key;
+            keys.append(text);
+        }
+        t.size = uint32_t(keys.size()) - t.key;
+        for (int c = 4; c <= 4 + sums; ++c)
+            if (!rows.isInteger(c))
+                return false;
+        for (int c = 0; c < sums; ++c)
+            t.group.sum[c] = rows.integer(4 + c);
+        t.group.id = rows.integer(4 + sums);
+        t.hash = groups.hashOf(std::string_view(keys.data() + t.key, t.size));
+        groups.prefetch(t.hash);
+        batch.push_back(t);
+        if (batch.size() == Batch && !addBatch())
+            return false;
+    }
+    return addBatch();
+}
+
 // The statistics' groups added up in one pass over the rows in range, held
 // by their texts, then laid out in the list's order: the database would sort
 // every row to group them. The same result as the grouping statement: groups
@@ -149,83 +230,16 @@ private:
 // value is not a whole number or a sum leaves 64 bits (the statement then
 // says what it says).
 std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescriptor &d,
-                                    const Where &w, const QString &groupColumn)
+                                    const Filter &f, const QString &groupColumn)
 {
     const int sums = int(d.detailSums.size());
+    const Where w = whereOf(d, f);
     const QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
                            u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
                            d.table + w.clause();
-    // A group is found by its four texts back to back, each after its length.
-    struct Group {
-        uint32_t order = 0;  // where the order column's text starts in the key
-        qint64 sum[4] = {0, 0, 0, 0};
-        qint64 id = 0;
-    };
     const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
-    KeyTable<Group> groups(1 << 18);
-
-    // Rows are taken a few dozen at a time: each one's slot is asked for as
-    // it is read, and looked up once the batch is full, so that the table's
-    // memory comes in while the next rows are read.
-    struct Taken {
-        size_t hash;
-        uint32_t key, size;  // where its key is in `keys`
-        uint32_t order;
-        qint64 sum[4];
-        qint64 id;
-    };
-    constexpr size_t Batch = 64;
-    std::vector<Taken> batch;
-    batch.reserve(Batch);
-    std::string keys;
-    const auto addBatch = [&]() {
-        // The slots have come in meanwhile; now the entries they point at.
-        for (const Taken &t : batch)
-            groups.prefetchEntry(t.hash);
-        for (const Taken &t : batch) {
-            Group fresh;
-            fresh.order = t.order;
-            fresh.id = t.id;
-            Group &g = groups.at(std::string_view(keys.data() + t.key, t.size), t.hash, fresh);
-            g.id = std::min(g.id, t.id);
-            for (int c = 0; c < sums; ++c)
-                if (__builtin_add_overflow(g.sum[c], t.sum[c], &g.sum[c]))
-                    return false;
-        }
-        batch.clear();
-        keys.clear();
-        return true;
-    };
-
-    LedgerRows rows(db, select, w.binds);
-    while (rows.next()) {
-        Taken t;
-        t.key = uint32_t(keys.size());
-        t.order = 0;
-        for (int c = 0; c < 4; ++c) {
-            std::string_view text;
-            if (!rows.text(c, &text))
-                return std::nullopt;
-            const quint32 size = quint32(text.size());
-            keys.append(reinterpret_cast<const char *>(&size), sizeof size);
-            if (c == ordered)
-                t.order = uint32_t(keys.size()) - t.key;
-            keys.append(text);
-        }
-        t.size = uint32_t(keys.size()) - t.key;
-        for (int c = 4; c <= 4 + sums; ++c)
-            if (!rows.isInteger(c))
-                return std::nullopt;
-        for (int c = 0; c < sums; ++c)
-            t.sum[c] = rows.integer(4 + c);
-        t.id = rows.integer(4 + sums);
-        t.hash = groups.hashOf(std::string_view(keys.data() + t.key, t.size));
-        groups.prefetch(t.hash);
-        batch.push_back(t);
-        if (batch.size() == Batch && !addBatch())
-            return std::nullopt;
-    }
-    if (!addBatch())
+    Groups groups(1 << 18);
+    if (!addRows(db, select, w.binds, sums, ordered, groups))
         return std::nullopt;
 
     const auto part = [&groups](uint32_t n, int which) {
@@ -374,7 +388,7 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
     // A year's rows make a million groups and more: grouped once, and the
     // count, the sums and the pages read from the groups.
     ListQuery q(select, w.binds, {{orderColumn, false, false}});
-    q.keepWhole([d, w, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, w, groupColumn); });
+    q.keepWhole([d, f, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, f, groupColumn); });
     return q;
 }
 
