@@ -238,7 +238,13 @@ std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescript
                            u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
                            d.table + w.clause();
     const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
-    Groups groups(1 << 18);
+    // Room for as many groups as there are rows, when the ledger's totals
+    // say how many at once (nothing typed): a table grown again and again
+    // would cost more than the room.
+    size_t expected = 1 << 18;
+    if (const ListQuery rows = detailList(d, f); rows.hasTotals())
+        expected = size_t(std::clamp<qint64>(rows.count(db), 1 << 10, 1 << 24));
+    Groups groups(expected);
     if (!addRows(db, select, w.binds, sums, ordered, groups))
         return std::nullopt;
 
