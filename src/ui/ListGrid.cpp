@@ -35,27 +35,10 @@ void GridModel::open(Snapshot rows)
     endResetModel();
 }
 
-void GridModel::openQuery(const QSqlDatabase &db, ListQuery query)
+void GridModel::apply(GridRows::Pending pending)
 {
     beginResetModel();
-    try {
-        m_rows.openQuery(db, std::move(query));
-    } catch (const DbError &) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-void GridModel::reload()
-{
-    beginResetModel();
-    try {
-        m_rows.reload();
-    } catch (const DbError &) {
-        endResetModel();
-        throw;
-    }
+    m_rows.apply(std::move(pending));
     endResetModel();
 }
 
@@ -320,17 +303,34 @@ void ListGrid::open(const QSqlDatabase &db, const QString &statement, const sql:
     }
 }
 
+void ListGrid::readAside(const QSqlDatabase &db,
+                         const std::function<void(const QSqlDatabase &)> &work) const
+{
+    if (!m_reader) {
+        work(db);
+        return;
+    }
+    if (const std::optional<QString> failed = m_reader(db, work))
+        throw DbError(*failed);
+}
+
 void ListGrid::openQuery(const QSqlDatabase &db, ListQuery query)
 {
-    m_connection = db.connectionName();
-    m_statement.clear();
-    m_binds.clear();
+    GridRows::Pending opened = rows().opening(db.connectionName(), std::move(query));
     try {
-        m_model->openQuery(db, std::move(query));
+        readAside(db, [&opened](const QSqlDatabase &reader) { opened.read(reader); });
     } catch (const DbError &) {
         close();
         throw;
     }
+    showOpened(std::move(opened));
+}
+
+void ListGrid::showOpened(GridRows::Pending opened)
+{
+    m_statement.clear();
+    m_binds.clear();
+    m_model->apply(std::move(opened));
     setCurrentRow(0);
     Q_EMIT rowsChanged();
 }
@@ -351,18 +351,18 @@ void ListGrid::showRows(Snapshot rows)
 
 void ListGrid::refresh()
 {
-    const int place = currentRow();
-    if (rows().isWindowed()) {
+    if (std::optional<GridRows::Pending> again = rows().reloading()) {
         try {
-            m_model->reload();
+            readAside(QSqlDatabase::database(rows().connectionName(), false),
+                      [&again](const QSqlDatabase &reader) { again->read(reader); });
         } catch (const DbError &) {
             close();
             throw;
         }
-        setCurrentRow(std::min(std::max(place, 0), rowCount() - 1));
-        Q_EMIT rowsChanged();
+        showReloaded(std::move(*again));
         return;
     }
+    const int place = currentRow();
     if (m_statement.isEmpty())  // rows handed in, no statement to run again
         return;
     const QString field = rows().sortField();
@@ -382,6 +382,14 @@ void ListGrid::refresh()
                 break;
             }
     }
+    setCurrentRow(std::min(std::max(place, 0), rowCount() - 1));
+    Q_EMIT rowsChanged();
+}
+
+void ListGrid::showReloaded(GridRows::Pending again)
+{
+    const int place = currentRow();
+    m_model->apply(std::move(again));
     setCurrentRow(std::min(std::max(place, 0), rowCount() - 1));
     Q_EMIT rowsChanged();
 }
@@ -434,6 +442,10 @@ void ListGrid::titleClick(int column)
 {
     if (!m_sortable || !isOpen())
         return;
+    if (rows().isWindowed()) {
+        sortWindow(column, rows().clickedOrder(column));
+        return;
+    }
     reorder(column, [&] { m_model->titleClicked(column); });
 }
 
@@ -443,31 +455,44 @@ void ListGrid::sortAs(const QString &field, GridRows::Order order)
         return;
     for (int c = 0; c < rows().columnCount(); ++c)
         if (rows().column(c).field == field) {
-            reorder(c, [&] { m_model->sort(c, order); });
+            if (rows().isWindowed())
+                sortWindow(c, order);
+            else
+                reorder(c, [&] { m_model->sort(c, order); });
             return;
         }
+}
+
+void ListGrid::sortWindow(int column, GridRows::Order order)
+{
+    std::optional<GridRows::Pending> sorted = rows().sorting(column, order);
+    if (!sorted)
+        return;
+    // The row that was current stays current in the new order; where it
+    // stands is found with the sort.
+    const int current = currentRow();
+    if (current >= 0)
+        sorted->follow(rows().value(current, rows().keyField()));
+    try {
+        readAside(QSqlDatabase::database(rows().connectionName(), false),
+                  [&sorted](const QSqlDatabase &reader) { sorted->read(reader); });
+    } catch (const DbError &e) {
+        Q_EMIT sortFailed(e.message());
+        return;
+    }
+    const bool followed = current >= 0;
+    const int place = sorted->place();
+    m_model->apply(std::move(*sorted));
+    m_model->setBoldColumn(column);
+    if (followed)
+        setCurrentRow(place);
+    Q_EMIT rowsChanged();
 }
 
 void ListGrid::reorder(int column, const std::function<void()> &sortRows)
 {
     // The row that was current stays current in the new order.
     const int current = currentRow();
-    if (rows().isWindowed()) {
-        const QVariant key = current >= 0 ? rows().value(current, rows().keyField()) : QVariant();
-        sortRows();
-        m_model->setBoldColumn(column);
-        if (key.isValid()) {
-            int row = -1;
-            try {
-                row = rows().rowOfKey(key);
-            } catch (const DbError &) {
-                // Gone from the list meanwhile: no row is current.
-            }
-            setCurrentRow(row);
-        }
-        Q_EMIT rowsChanged();
-        return;
-    }
     const int source = current >= 0 ? rows().sourceRow(current) : -1;
     sortRows();
     m_model->setBoldColumn(column);

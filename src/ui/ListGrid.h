@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 // One row of a list grid as a row-colour rule sees it.
 class GridRow
@@ -51,9 +52,8 @@ public:
     void setRowRule(RowRule rule);
 
     void open(Snapshot rows);
-    // Throw DbError (the rows are closed then).
-    void openQuery(const QSqlDatabase &db, ListQuery query);
-    void reload();
+    // What was read for the rows (GridRows::Pending), shown.
+    void apply(GridRows::Pending pending);
     void close();
     void sort(int column, GridRows::Order order);
     void prefetch(int first, int last) const { m_rows.prefetch(first, last); }
@@ -96,6 +96,23 @@ public:
     // Windows whose lists are not sorted by their titles switch it off.
     void setSortable(bool sortable) { m_sortable = sortable; }
     bool isSortable() const { return m_sortable; }
+
+    // How the grid runs what may take long on a window onto a list (opening
+    // it, reading it anew, a title sort it makes itself; see GridRows::Pending):
+    // `work` on a connection onto the database of `db`, returning the failure
+    // or nothing. By default at once on `db` itself; a list window reads on
+    // another thread while it stays painted.
+    using Reader = std::function<std::optional<QString>(
+        const QSqlDatabase &db, const std::function<void(const QSqlDatabase &)> &work)>;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+    // Runs `work` through the reader; a failure is thrown as DbError.
+    void readAside(const QSqlDatabase &db, const std::function<void(const QSqlDatabase &)> &work) const;
+    // Shows a window onto a list read beforehand (GridRows::opening, read
+    // through readAside) as openQuery() shows it.
+    void showOpened(GridRows::Pending opened);
+    // Shows a window read anew (GridRows::reloading) as refresh() does,
+    // keeping the sort and the current row's place.
+    void showReloaded(GridRows::Pending again);
 
     // Runs the statement and shows its rows in its order, the first row current.
     // Throws DbError (the grid is then closed).
@@ -149,6 +166,8 @@ Q_SIGNALS:
     void rowChosen();
     // Opened, refreshed, sorted or closed.
     void rowsChanged();
+    // A title sort could not be read; the rows stay as they were.
+    void sortFailed(const QString &message);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -162,7 +181,10 @@ private:
     void fitColumns();
     void showRows(Snapshot rows);
 
+    void sortWindow(int column, GridRows::Order order);
+
     GridModel *m_model;
+    Reader m_reader;
     bool m_sortable = true;
     bool m_fit = false;
     bool m_laying = false;          // the grid itself is setting widths

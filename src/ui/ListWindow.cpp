@@ -1,5 +1,6 @@
 #include "ui/ListWindow.h"
 
+#include "ui/BackgroundRead.h"
 #include "ui/GridExport.h"
 #include "ui/Messages.h"
 
@@ -15,9 +16,18 @@
 #include <algorithm>
 
 ListWindow::ListWindow(QWidget *parent)
-    : QWidget(parent), m_closedMessage(QStringLiteral("数据表未打开，请先查询！"))
+    : QWidget(parent),
+      m_closedMessage(QStringLiteral("数据表未打开，请先查询！")),
+      m_readingTitle(QStringLiteral("查询")),
+      m_readingText(QStringLiteral("正在查询，请稍候……"))
 {
     DBGrid1 = new ListGrid(this);
+    DBGrid1->setReader([this](const QSqlDatabase &db,
+                              const std::function<void(const QSqlDatabase &)> &work) {
+        return readAside(db, work);
+    });
+    connect(DBGrid1, &ListGrid::sortFailed, this,
+            [this](const QString &message) { msg::error(this, message); });
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(4);
     m_buttons->addStretch();
@@ -99,6 +109,36 @@ QString ListWindow::panelText(int panel) const
                                                          : QString();
 }
 
+void ListWindow::setReadingWords(const QString &title, const QString &text)
+{
+    m_readingTitle = title;
+    m_readingText = text;
+}
+
+std::optional<QString> ListWindow::readAside(const QSqlDatabase &db,
+                                             const std::function<void(const QSqlDatabase &)> &work)
+{
+    m_reading = true;
+    const std::optional<QString> failed =
+        backgroundread::run(this, db.connectionName(), m_readingText, work, m_readingTitle);
+    m_reading = false;
+    // A change announced while the list was read is read after it.
+    if (m_changes && m_queriedAt < m_changedAt && !m_requeryDue) {
+        m_requeryDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_requeryDue = false;
+            requeryIfStale();
+        });
+    }
+    return failed;
+}
+
+void ListWindow::markQueried()
+{
+    if (m_changes)
+        m_queriedAt = m_changes->sequence();
+}
+
 bool ListWindow::checkOpen()
 {
     if (DBGrid1->isOpen())
@@ -168,7 +208,8 @@ void ListWindow::showEvent(QShowEvent *event)
 
 void ListWindow::requeryIfStale()
 {
-    if (!m_changes || m_queriedAt >= m_changedAt || !isVisible())
+    // Not while the list is being read: once that is done.
+    if (!m_changes || m_queriedAt >= m_changedAt || !isVisible() || m_reading)
         return;
     m_queriedAt = m_changes->sequence();
     if (DBGrid1->isOpen())

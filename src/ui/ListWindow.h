@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -59,6 +60,17 @@ public:
     // A list that is closed, or was queried since the change, stays as it is.
     void showsTables(const QSqlDatabase &db, const QStringList &tables);
 
+    // What the progress dialog of a long read says (a list opened or read
+    // anew, its sums, a title sort made here): "查询" and "正在查询，请稍候……"
+    // unless the window sets its own. It shows when a read takes more than a
+    // moment; the window stays painted meanwhile.
+    void setReadingWords(const QString &title, const QString &text);
+    // Runs `work` on another thread on a connection of its own onto the
+    // database of `db`, with that progress; the failure, or nothing.
+    std::optional<QString> readAside(const QSqlDatabase &db,
+                                     const std::function<void(const QSqlDatabase &)> &work);
+    bool isReading() const { return m_reading; }
+
     // "导出": the grid as shown into a spreadsheet; the closed message when
     // the list is not open. The file is named after `exportName()`.
     void exportGrid();
@@ -75,6 +87,9 @@ protected:
     // Runs the grid's statement again, keeping the title sort and the place;
     // a database failure is reported (caption "错误").
     void refreshGrid();
+    // The list is being read as it now stands (changes announced from now on
+    // call for another read).
+    void markQueried();
     void showEvent(QShowEvent *event) override;
 
     ListGrid *DBGrid1;
@@ -90,6 +105,9 @@ private:
     std::vector<QLabel *> m_panels;
     QString m_closedMessage;
     QString m_exportName;
+    QString m_readingTitle;
+    QString m_readingText;
+    bool m_reading = false;
 
     QPointer<DataChanges> m_changes;
     QStringList m_tables;

@@ -50,41 +50,79 @@ Decimal SummedListWindow::sumOf(const QString &column) const
     return Decimal();
 }
 
-bool SummedListWindow::readSums(const QSqlDatabase &db)
+std::vector<Decimal> SummedListWindow::sumsOf(const QSqlDatabase &db, const ListQuery &list) const
 {
     QStringList columns;
     for (const SumPanel &s : m_sumPanels)
         columns << s.column;
     std::vector<Decimal> sums(m_sumPanels.size());
+    const std::vector<QVariant> found = list.sums(db, columns);
+    for (size_t i = 0; i < found.size() && i < sums.size(); ++i)
+        sums[i] = Decimal::fromUnits(found[i].toLongLong());
+    return sums;
+}
+
+void SummedListWindow::failed(const QString &message)
+{
+    // Nothing half-shown: no rows, and no sums (not even 0, which would
+    // say the list is empty).
+    DBGrid1->close();
+    m_sums.assign(m_sumPanels.size(), Decimal());
+    for (const SumPanel &s : m_sumPanels)
+        setPanelText(s.panel, QString());
+    msg::error(this, message);
+}
+
+bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list)
+{
+    // The count, the sums and a result kept whole (a year's groups) are read
+    // together on another thread; the rows and the sums show when all are
+    // there.
+    m_connection = db.connectionName();
+    m_list = list;
+    markQueried();
+    GridRows::Pending opened = DBGrid1->rows().opening(m_connection, list);
+    std::vector<Decimal> sums;
     try {
-        const std::vector<QVariant> found = m_list.sums(db, columns);
-        for (size_t i = 0; i < found.size() && i < sums.size(); ++i)
-            sums[i] = Decimal::fromUnits(found[i].toLongLong());
+        DBGrid1->readAside(db, [&](const QSqlDatabase &reader) {
+            opened.read(reader);
+            sums = sumsOf(reader, opened.list());
+        });
     } catch (const DbError &e) {
-        DBGrid1->close();
-        m_sums.assign(m_sumPanels.size(), Decimal());
-        showSums();
-        msg::error(this, e.message());
+        failed(e.message());
         return false;
     }
+    m_list = opened.list();
+    DBGrid1->showOpened(std::move(opened));
     m_sums = std::move(sums);
     showSums();
     return true;
 }
 
-bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list)
-{
-    m_connection = db.connectionName();
-    m_list = list;
-    return readSums(db) && query(db, list);
-}
-
 void SummedListWindow::requery()
 {
     // Keeping the title sort and the place, as after the window's own change.
-    if (!m_list.isEmpty() && !readSums(QSqlDatabase::database(m_connection, false)))
+    std::optional<GridRows::Pending> again = DBGrid1->rows().reloading();
+    if (m_list.isEmpty() || !again) {
+        refreshGrid();
         return;
-    refreshGrid();
+    }
+    markQueried();
+    std::vector<Decimal> sums;
+    try {
+        DBGrid1->readAside(QSqlDatabase::database(m_connection, false),
+                           [&](const QSqlDatabase &reader) {
+                               again->read(reader);
+                               sums = sumsOf(reader, again->list());
+                           });
+    } catch (const DbError &e) {
+        failed(e.message());
+        return;
+    }
+    m_list = again->list();
+    DBGrid1->showReloaded(std::move(*again));
+    m_sums = std::move(sums);
+    showSums();
 }
 
 void SummedListWindow::takeOffSums(const std::vector<Decimal> &values)

@@ -40,9 +40,11 @@ public:
     // `count` panels; the sums of the columns go into their panels.
     void setSumPanels(int count, std::vector<SumPanel> sums);
 
-    // Opens the list on a statement: first its sums, then its rows with the
-    // first row current. A database failure is reported (caption "错误"),
-    // the list is closed and false returned.
+    // Opens the list on a statement: its sums and its rows with the first
+    // row current, read on another thread (with the window's progress when it
+    // takes more than a moment) and shown together. A database failure is
+    // reported (caption "错误"), the list is closed, no sums are shown and
+    // false returned.
     bool openList(const QSqlDatabase &db, const ListQuery &list);
     const ListQuery &list() const { return m_list; }
     // The sums shown, in the order of the sum panels.
@@ -79,7 +81,10 @@ protected:
 
 private:
     void showSums();
-    bool readSums(const QSqlDatabase &db);
+    // The sums of the panels' columns over the list. Throws DbError.
+    std::vector<Decimal> sumsOf(const QSqlDatabase &db, const ListQuery &list) const;
+    // A read failed: the list closed, the sums emptied, the message shown.
+    void failed(const QString &message);
 
     QString m_connection;
     ListQuery m_list;

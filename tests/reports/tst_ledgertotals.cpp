@@ -213,9 +213,11 @@ void TestLedgerTotals::groupedListReadsItsGroupsOnce()
     const QSqlDatabase db = m_shop->db();
     // Codes and partners that order by their bytes: case, a prefix, Chinese,
     // an accent, the empty text, an apostrophe, and texts level on their
-    // first eight bytes.
+    // first eight or sixteen bytes, shorter and longer than that.
     for (const QString &text : {u"b"_s, u"B"_s, u"T1"_s, u"T1é"_s, u"扳手"_s, u""_s, u"O'Brien"_s,
-                                 u"ABCDEFGHZ"_s, u"ABCDEFGH"_s, u"ABCDEFGHA"_s, u"长长的编号"_s})
+                                 u"ABCDEFGHZ"_s, u"ABCDEFGH"_s, u"ABCDEFGHA"_s, u"长长的编号"_s,
+                                 u"ABCDEFGHIJKLMNOP"_s, u"ABCDEFGHIJKLMNOPA"_s, u"ABCDEFGHIJKLMNO"_s,
+                                 u"ABCDEFGHIJKLMNOP0"_s, u"长长的编号码"_s, u"长长的编号码们"_s})
         for (const QString &t : {u"xsfx"_s, u"rkfx"_s}) {
             const QString partner = t == u"xsfx"_s ? u"kh"_s : u"lx"_s;
             sql::exec(db,

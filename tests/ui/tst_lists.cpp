@@ -5,6 +5,7 @@
 
 #include "core/db/Sql.h"
 #include "core/lists/GridRows.h"
+#include "core/lists/KeyTable.h"
 #include "core/lists/SheetExport.h"
 #include "ui/GridExport.h"
 #include "ui/ListGrid.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void exportWithoutSpreadsheetProgram();
     void exportThatCannotWrite();
     void reservedNamesAreUnique();
+    void keyTableFindsEveryKeyAfterGrowing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_exportDir;
@@ -780,6 +782,38 @@ void TestLists::reservedNamesAreUnique()
     QCOMPARE(QFileInfo(second).fileName(), u"采购_明细_表_20240305_090807_2.xlsx"_s);
     QVERIFY(QFile::exists(first) && QFile::exists(second));
     QCOMPARE(sheetexport::folderIn(u"/opt/shop"_s), u"/opt/shop/导出数据"_s);
+}
+
+// The table the statistics add up in: keys of every length (the empty one,
+// ones sharing long beginnings) found again with their values after the
+// table has grown many times over, numbered in the order they came.
+void TestLists::keyTableFindsEveryKeyAfterGrowing()
+{
+    struct Sum {
+        qint64 n;
+        uint32_t first;
+    };
+    const auto keyOf = [](int i) {
+        std::string k = i % 3 == 0 ? std::string() : std::string(size_t(i % 40), 'x');
+        return k + std::to_string(i);
+    };
+    KeyTable<Sum> table(4);
+    const int count = 50000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < count; ++i) {
+            const std::string k = keyOf(i);
+            Sum &s = table.at(k, table.hashOf(k), Sum{0, uint32_t(i)});
+            s.n += i;
+        }
+    table.at(std::string_view(), Sum{7, 0}).n += 1;
+    QCOMPARE(table.size(), size_t(count) + 1);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(table.key(size_t(i)), std::string_view(keyOf(i)));
+        QCOMPARE(table.value(size_t(i)).n, qint64(2) * i);
+        QCOMPARE(table.value(size_t(i)).first, uint32_t(i));
+    }
+    QCOMPARE(table.key(size_t(count)), std::string_view());
+    QCOMPARE(table.value(size_t(count)).n, qint64(8));
 }
 
 QTEST_MAIN(TestLists)

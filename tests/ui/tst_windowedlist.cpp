@@ -11,9 +11,13 @@
 #include "ui/GridExport.h"
 #include "ui/ListGrid.h"
 #include "ui/ListWindow.h"
+#include "ui/SummedListWindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFont>
@@ -21,7 +25,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using Order = GridRows::Order;
@@ -105,6 +111,8 @@ private Q_SLOTS:
     void sumsAndKeysOverTheWholeResult();
     void smallAndLongListsAnswerAlike();
     void failingStatementLeavesTheGridClosed();
+    void longReadsLeaveTheWindowPainted_data();
+    void longReadsLeaveTheWindowPainted();
     void exportWalksTheStatementCellByCell_data();
     void exportWalksTheStatementCellByCell();
     void printGetsTheListInItsOrder();
@@ -426,6 +434,91 @@ void TestWindowedList::failingStatementLeavesTheGridClosed()
 // The export of a window onto 10,000 rows, sorted by a title click: every
 // cell read back is the statement's in the grid's order, a hidden column
 // stays empty, and the list keeps its order, current row and few pages.
+void TestWindowedList::longReadsLeaveTheWindowPainted_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("again");  // read anew after a change elsewhere
+    QTest::newRow("opened") << false << false;
+    QTest::newRow("read anew") << false << true;
+    QTest::newRow("failed") << true << false;
+}
+
+// A list's long read (here its groups, held until the window's own thread has
+// shown the progress) runs aside: the window's thread goes on, the progress
+// says what is going on, the result is read once and shown whole, a failure
+// leaves neither rows nor sums.
+void TestWindowedList::longReadsLeaveTheWindowPainted()
+{
+    QFETCH(bool, fails);
+    QFETCH(bool, again);
+    ScriptedMessages messages;
+    SummedListWindow w;
+    w.grid()->setColumns(columns());
+    w.setSumPanels(2, {{u"kcje"_s, 1}});
+    w.setReadingWords(u"统计"_s, u"正在统计，请稍候……"_s);
+    w.showsTables(m_shop->db(), {u"sp"_s});
+    w.show();
+
+    std::atomic<bool> shown{false};
+    std::atomic<int> reads{0};
+    std::atomic<bool> failing{false};
+    QString progressText;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &w, [&] {
+        if (auto *p = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            p && p->isVisible()) {
+            progressText = p->labelText();
+            shown = true;
+        }
+    });
+    watch.start(20);
+    ListQuery q(u"SELECT id, txm, ppgg, kcsl, kcje FROM sp"_s, {}, {});
+    std::atomic<qint64> waited{0};
+    q.keepWhole([&](const QSqlDatabase &) -> std::optional<Snapshot> {
+        ++reads;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 500 && !shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waited = t.elapsed();
+        if (failing)
+            throw DbError(u"disk I/O error"_s);
+        return std::nullopt;  // the statement's rows
+    });
+    const qint64 total = sql::scalar(m_shop->db(), u"SELECT sum(kcje) FROM sp"_s).toLongLong();
+
+    failing = fails && !again;
+    const bool opened = w.openList(m_shop->db(), q);
+    QVERIFY(shown);
+    // Within a moment, not after the dialog's own default of seconds.
+    QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
+    QCOMPARE(progressText, u"正在统计，请稍候……"_s);
+    QCOMPARE(reads.load(), 1);
+    if (again) {
+        QVERIFY(opened);
+        shown = false;
+        w.grid()->setCurrentRow(7);
+        sql::exec(m_shop->db(), u"UPDATE sp SET kcje = kcje + 10000 WHERE id = 3"_s);
+        QTRY_COMPARE(reads.load(), 2);
+        QTRY_COMPARE(w.sumOf(u"kcje"_s).units(), total + 10000);
+        QVERIFY(shown);
+        QCOMPARE(w.grid()->currentRow(), 7);
+        sql::exec(m_shop->db(), u"UPDATE sp SET kcje = kcje - 10000 WHERE id = 3"_s);
+        return;
+    }
+    QCOMPARE(opened, !fails);
+    QCOMPARE(w.grid()->isOpen(), !fails);
+    if (fails) {
+        QCOMPARE(messages.texts(), QStringList{u"disk I/O error"_s});
+        QCOMPARE(w.panelText(1), QString());
+        return;
+    }
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(w.grid()->rowCount(), Articles);
+    QCOMPARE(w.sumOf(u"kcje"_s).units(), total);
+    QCOMPARE(w.panelText(1), Decimal::fromUnits(total).toShortest());
+}
+
 void TestWindowedList::exportWalksTheStatementCellByCell_data()
 {
     QTest::addColumn<int>("column");

@@ -174,66 +174,167 @@ void GridRows::open(Snapshot rows)
     m_sortOrder = Order::None;
 }
 
+GridRows::Pending GridRows::opening(const QString &connection, ListQuery query) const
+{
+    Pending p;
+    p.kind = Pending::Kind::Open;
+    p.connection = connection;
+    p.order = query.order();
+    p.query = std::move(query);
+    return p;
+}
+
+std::optional<GridRows::Pending> GridRows::reloading() const
+{
+    if (!m_window)
+        return std::nullopt;
+    Pending p;
+    p.kind = Pending::Kind::Reload;
+    // A result kept whole is read anew, as every other statement is, into a
+    // copy of its own: the rows shown now stay readable meanwhile.
+    p.query = m_window->query.afresh();
+    p.order = m_window->order;
+    p.sortHere = m_window->sorted != nullptr;
+    p.sortField = m_sortField;
+    p.sortOrder = m_sortOrder;
+    return p;
+}
+
+std::optional<GridRows::Pending> GridRows::sorting(int column, Order order) const
+{
+    if (!m_window)
+        return std::nullopt;
+    Pending p;
+    p.kind = Pending::Kind::Sort;
+    p.query = m_window->query;
+    p.order = p.query.order();
+    p.counts = false;
+    p.count = m_window->count;
+    p.sample = m_window->sample;
+    const int f = (column >= 0 && column < columnCount()) ? fieldIndex(column) : -1;
+    if (order == Order::None || f < 0)
+        return p;
+    try {
+        p.order = p.query.sortedBy(m_columns[size_t(column)].field, order == Order::Descending,
+                                   holdsText(f));
+    } catch (const DbError &) {
+        return p;  // not a column the database can sort by
+    }
+    p.sortField = m_columns[size_t(column)].field;
+    p.sortOrder = order;
+    p.sortHere = !p.query.isIndexed(p.order);
+    return p;
+}
+
+void GridRows::Pending::read(const QSqlDatabase &db)
+{
+    if (counts)
+        count = int(std::min<qint64>(query.count(db), std::numeric_limits<int>::max()));
+    if (!sortHere) {
+        firstPage(db);
+        if (kind != Kind::Sort)
+            sample = first;
+        findFollowed(db);
+        return;
+    }
+    // The columns from the list's own order, which costs no sorting.
+    if (kind != Kind::Sort)
+        sample = query.page(db, query.order(), 0, PageRows);
+    const OrderTerm &term = order.front();
+    const int field = sample.columnIndex(term.column);
+    try {
+        const Snapshot pairs = query.keysAndValues(db, term.column);
+        sorted = std::make_shared<const std::vector<qint64>>(
+            keysInOrder(pairs, term, field >= 0 && sample.isDecimal(field)));
+    } catch (const DbError &) {
+        sorted.reset();  // the database sorts every page instead
+    }
+    if (sorted)
+        count = int(sorted->size());
+    firstPage(db);
+    findFollowed(db);
+}
+
+void GridRows::Pending::findFollowed(const QSqlDatabase &db)
+{
+    placeFound = -1;
+    if (!followed.isValid())
+        return;
+    if (sorted) {
+        const auto at = std::find(sorted->begin(), sorted->end(), followed.toLongLong());
+        placeFound = at == sorted->end() ? -1 : int(at - sorted->begin());
+        return;
+    }
+    try {
+        const qint64 at = query.positionOf(db, order, followed);
+        placeFound = at >= 0 && at < count ? int(at) : -1;
+    } catch (const DbError &) {
+        // Gone from the list meanwhile: no row is current.
+    }
+}
+
+void GridRows::Pending::firstPage(const QSqlDatabase &db)
+{
+    try {
+        first = sorted ? query.rowsOfKeys(db, sorted->data(), std::min<size_t>(sorted->size(), PageRows))
+                       : query.page(db, order, 0, PageRows);
+    } catch (const DbError &) {
+        // Opening fails with it; a sort shows the page empty, as a page
+        // that cannot be read is shown.
+        if (kind != Kind::Sort)
+            throw;
+        first = Snapshot();
+    }
+}
+
+void GridRows::apply(Pending p)
+{
+    if (p.kind != Pending::Kind::Open && !m_window)
+        return;
+    if (p.kind == Pending::Kind::Open)
+        m_window.emplace();
+    Window &w = *m_window;
+    if (p.kind == Pending::Kind::Open)
+        w.connection = p.connection;
+    w.query = std::move(p.query);
+    w.order = std::move(p.order);
+    w.count = p.count;
+    w.sample = std::move(p.sample);
+    w.sorted = std::move(p.sorted);
+    w.pages.clear();
+    w.pages[0] = std::make_shared<const Snapshot>(std::move(p.first));
+    m_rows = std::make_shared<const Snapshot>();
+    m_order.clear();
+    m_open = true;
+    mapFields();
+    m_sortField = p.sortField;
+    m_sortOrder = p.sortOrder;
+}
+
 void GridRows::openQuery(const QSqlDatabase &db, ListQuery query)
 {
-    Window w;
-    w.connection = db.connectionName();
-    w.query = std::move(query);
-    w.order = w.query.order();
-    w.query.forget();
+    Pending p = opening(db.connectionName(), std::move(query));
     try {
-        w.count = int(std::min<qint64>(w.query.count(db), std::numeric_limits<int>::max()));
-        w.sample = w.query.page(db, w.order, 0, PageRows);
+        p.read(db);
     } catch (const DbError &) {
         close();
         throw;
     }
-    w.pages[0] = std::make_shared<const Snapshot>(w.sample);
-    m_rows = std::make_shared<const Snapshot>();
-    m_order.clear();
-    m_window = std::move(w);
-    m_open = true;
-    mapFields();
-    m_sortField.clear();
-    m_sortOrder = Order::None;
+    apply(std::move(p));
 }
 
 void GridRows::reload()
 {
-    if (!m_window)
+    std::optional<Pending> p = reloading();
+    if (!p)
         return;
-    Window &w = *m_window;
-    const QSqlDatabase db = windowDb();
-    // A result kept whole is read anew, as every other statement is.
-    w.query.forget();
     try {
-        w.count = int(std::min<qint64>(w.query.count(db), std::numeric_limits<int>::max()));
-        w.sample = w.query.page(db, w.order, 0, PageRows);
+        p->read(windowDb());
     } catch (const DbError &) {
         close();
         throw;
     }
-    w.pages.clear();
-    w.pages[0] = std::make_shared<const Snapshot>(w.sample);
-    mapFields();
-    if (w.sorted)
-        sortKeysHere();
-}
-
-void GridRows::sortKeysHere()
-{
-    Window &w = *m_window;
-    w.pages.clear();
-    const OrderTerm &term = w.order.front();
-    const int field = w.sample.columnIndex(term.column);
-    try {
-        const Snapshot pairs = w.query.keysAndValues(windowDb(), term.column);
-        w.sorted = std::make_shared<const std::vector<qint64>>(
-            keysInOrder(pairs, term, field >= 0 && w.sample.isDecimal(field)));
-        w.count = int(w.sorted->size());
-    } catch (const DbError &) {
-        w.sorted.reset();  // the database sorts every page instead
-    }
+    apply(std::move(*p));
 }
 
 void GridRows::close()
@@ -498,24 +599,9 @@ bool GridRows::holdsText(int field) const
 void GridRows::sort(int column, Order order)
 {
     const int f = (column >= 0 && column < columnCount()) ? fieldIndex(column) : -1;
-    if (m_window) {
-        m_window->pages.clear();
-        m_window->order = m_window->query.order();
-        m_window->sorted.reset();
-        m_sortField.clear();
-        m_sortOrder = Order::None;
-        if (order == Order::None || f < 0)
-            return;
-        try {
-            m_window->order = m_window->query.sortedBy(m_columns[size_t(column)].field,
-                                                       order == Order::Descending, holdsText(f));
-        } catch (const DbError &) {
-            return;  // not a column the database can sort by
-        }
-        m_sortField = m_columns[size_t(column)].field;
-        m_sortOrder = order;
-        if (!m_window->query.isIndexed(m_window->order))
-            sortKeysHere();
+    if (std::optional<Pending> p = sorting(column, order)) {
+        p->read(windowDb());  // a failed sort of keys here leaves it to the database
+        apply(std::move(*p));
         return;
     }
     std::iota(m_order.begin(), m_order.end(), 0);
@@ -558,13 +644,20 @@ void GridRows::sort(int column, Order order)
     }
 }
 
-GridRows::Order GridRows::titleClicked(int column)
+GridRows::Order GridRows::clickedOrder(int column) const
 {
     if (!m_open || column < 0 || column >= columnCount())
         return Order::None;
     const bool ascendingByThis =
         m_sortOrder == Order::Ascending && m_sortField == m_columns[size_t(column)].field;
-    const Order next = ascendingByThis ? Order::Descending : Order::Ascending;
+    return ascendingByThis ? Order::Descending : Order::Ascending;
+}
+
+GridRows::Order GridRows::titleClicked(int column)
+{
+    const Order next = clickedOrder(column);
+    if (next == Order::None)
+        return next;
     sort(column, next);
     return m_sortOrder;
 }

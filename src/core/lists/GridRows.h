@@ -50,6 +50,55 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     const GridColumn &column(int c) const { return m_columns[size_t(c)]; }
 
+    // What opening a window, reading it anew or a sort the window makes
+    // itself reads: everything that may take long (the count, a result kept
+    // whole, the keys in a title's order, the first rows). Made by the window
+    // on its own thread, read on any connection onto the same database
+    // (another thread's, while the window stays painted), then applied.
+    class Pending
+    {
+    public:
+        // Also finds where the row of this key stands in the new order (a
+        // sort keeps the current row on its record).
+        void follow(const QVariant &key) { followed = key; }
+        // Throws DbError.
+        void read(const QSqlDatabase &db);
+        // The list as read (its result kept whole, when it keeps one).
+        const ListQuery &list() const { return query; }
+        // The followed row's place, or -1 when it is gone.
+        int place() const { return placeFound; }
+
+    private:
+        friend class GridRows;
+        enum class Kind { Open, Reload, Sort };
+        void firstPage(const QSqlDatabase &db);
+        void findFollowed(const QSqlDatabase &db);
+        Kind kind = Kind::Open;
+        QString connection;  // the window's, for the pages read later
+        ListQuery query;
+        ListOrder order;
+        bool counts = true;     // the count is read (a sort keeps the one known)
+        bool sortHere = false;  // the keys are sorted here, in `order`
+        QString sortField;
+        Order sortOrder = Order::None;
+        int count = 0;
+        Snapshot sample;  // the columns and their kinds
+        Snapshot first;   // the first page in `order`
+        std::shared_ptr<const std::vector<qint64>> sorted;
+        QVariant followed;
+        int placeFound = -1;
+    };
+    // A window onto the list in its own order, any sort dropped; its pages
+    // are read on the connection named.
+    Pending opening(const QString &connection, ListQuery query) const;
+    // The window's statement anew, keeping the sort; nothing for rows at hand.
+    std::optional<Pending> reloading() const;
+    // A window's title sort (as sort()); nothing for rows at hand, which
+    // sort at once.
+    std::optional<Pending> sorting(int column, Order order) const;
+    // Shows what was read, on the window's own thread.
+    void apply(Pending pending);
+
     // Shows rows at hand in their order; any sort is dropped.
     void open(Snapshot rows);
     // Shows a window onto the list's statement in its own order; any sort is
@@ -120,6 +169,8 @@ public:
     // ascending by exactly this column's field, then descending. Returns the
     // order applied (None when the list is not open).
     Order titleClicked(int column);
+    // The order a click on the title would sort by (None when it would not).
+    Order clickedOrder(int column) const;
 
     QString sortField() const { return m_sortField; }
     Order sortOrder() const { return m_sortOrder; }
@@ -156,7 +207,6 @@ private:
     std::shared_ptr<const Snapshot> pageOf(int page) const;
     QSqlDatabase windowDb() const;
     bool holdsText(int field) const;
-    void sortKeysHere();
 
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fieldIndex;  // grid column -> statement column, -1 when absent

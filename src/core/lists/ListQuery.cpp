@@ -121,6 +121,14 @@ void ListQuery::keepWhole(WholeReader reader)
     m_kept->reader = std::move(reader);
 }
 
+ListQuery ListQuery::afresh() const
+{
+    ListQuery q = *this;
+    if (m_kept)
+        q.keepWhole(m_kept->reader);
+    return q;
+}
+
 void ListQuery::forget() const
 {
     if (!m_kept)

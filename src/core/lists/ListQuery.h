@@ -96,6 +96,10 @@ public:
     void keepWhole(WholeReader reader = {});
     bool keepsWhole() const { return m_kept != nullptr; }
     void forget() const;
+    // A copy that keeps a result of its own, nothing read yet: the list read
+    // anew (on another connection, perhaps another thread) while this one's
+    // rows go on serving the window until the new ones are there.
+    ListQuery afresh() const;
 
     // The whole result in an order, and its bound values (the export walks it).
     QString statement(const ListOrder &order) const;

@@ -2,8 +2,10 @@
 
 #include "core/db/Dates.h"
 #include "core/db/LedgerTotals.h"
+#include "core/db/RowWalk.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
+#include "core/db/SqlFunctions.h"
 #include "core/lists/KeyTable.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +93,135 @@ ListQuery rowsOf(const LedgerDescriptor &d, const Where &w)
     return ListQuery(u"SELECT * FROM "_s + d.table + w.clause(), w.binds, {});
 }
 
+// The rows a grouping reads, from SQLite's own interface (a year of a ledger
+// without a cell made per value) or, on a server, a piece at a time.
+class LedgerRows
+{
+public:
+    LedgerRows(const QSqlDatabase &db, const QString &statement, const sql::Binds &binds)
+    {
+        if (sqliteHandle(db))
+            m_walk.emplace(db, statement, binds);
+        else
+            m_stream.emplace(db, statement, binds);
+    }
+    bool next()
+    {
+        if (m_walk)
+            return m_walk->next();
+        while (++m_row >= m_piece.rowCount()) {
+            if (m_stream->atEnd())
+                return false;
+            m_piece = m_stream->next(65536);
+            m_row = -1;
+        }
+        return true;
+    }
+    // False when the cell is not a text.
+    bool text(int c, std::string_view *bytes) const
+    {
+        if (m_walk) {
+            if (!m_walk->isText(c))
+                return false;
+            *bytes = m_walk->text(c);
+            return true;
+        }
+        return m_piece.utf8(m_row, c, bytes);
+    }
+    bool isInteger(int c) const
+    {
+        return m_walk ? m_walk->isInteger(c) : m_piece.typeId(m_row, c) == QMetaType::LongLong;
+    }
+    qint64 integer(int c) const { return m_walk ? m_walk->integer(c) : m_piece.toLongLong(m_row, c); }
+
+private:
+    std::optional<RowWalk> m_walk;
+    std::optional<SnapshotStream> m_stream;
+    Snapshot m_piece;
+    int m_row = -1;
+};
+
+// A group of the statistics, found by its four texts back to back, each
+// after its length.
+struct Group {
+    uint32_t order = 0;  // where the order column's text starts in the key
+    qint64 sum[4] = {0, 0, 0, 0};
+    qint64 id = 0;
+};
+using Groups = KeyTable<Group>;
+
+// Adds a group's sums and first id to another's; false when a sum leaves
+// 64 bits.
+bool addTo(Group &g, const Group &more, int sums)
+{
+    g.id = std::min(g.id, more.id);
+    for (int c = 0; c < sums; ++c)
+        if (__builtin_add_overflow(g.sum[c], more.sum[c], &g.sum[c]))
+            return false;
+    return true;
+}
+
+// The rows of a statement added up into groups (the group value, code, name,
+// unit, the summed columns and the id). False when a value is not a whole
+// number or a sum leaves 64 bits. Rows are taken a few dozen at a time:
+// each one's slot is asked for as it is read, and the batch is looked up
+// once it is full, so that the table's memory comes in meanwhile.
+bool addRows(const QSqlDatabase &db, const QString &select, const sql::Binds &binds, int sums,
+             int ordered, Groups &groups)
+{
+    struct Taken {
+        size_t hash;
+        uint32_t key, size;  // where its key is in `keys`
+        Group group;
+    };
+    constexpr size_t Batch = 64;
+    std::vector<Taken> batch;
+    batch.reserve(Batch);
+    std::string keys;
+    const auto addBatch = [&]() {
+        for (const Taken &t : batch)
+            groups.prefetchEntry(t.hash);
+        for (const Taken &t : batch) {
+            const size_t before = groups.size();
+            Group &g = groups.at(std::string_view(keys.data() + t.key, t.size), t.hash, t.group);
+            if (groups.size() == before && !addTo(g, t.group, sums))
+                return false;
+        }
+        batch.clear();
+        keys.clear();
+        return true;
+    };
+
+    LedgerRows rows(db, select, binds);
+    while (rows.next()) {
+        Taken t;
+        t.key = uint32_t(keys.size());
+        for (int c = 0; c < 4; ++c) {
+            std::string_view text;
+            if (!rows.text(c, &text))
+                return false;
+            const quint32 size = quint32(text.size());
+            keys.append(reinterpret_cast<const char *>(&size), sizeof size);
+            if (c == ordered)
+                t.group.order = uint32_t(keys.size()) - t.key;
+            keys.append(text);
+        }
+        t.size = uint32_t(keys.size()) - t.key;
+        for (int c = 4; c <= 4 + sums; ++c)
+            if (!rows.isInteger(c))
+                return false;
+        for (int c = 0; c < sums; ++c)
+            t.group.sum[c] = rows.integer(4 + c);
+        t.group.id = rows.integer(4 + sums);
+        t.hash = groups.hashOf(std::string_view(keys.data() + t.key, t.size));
+        groups.prefetch(t.hash);
+        batch.push_back(t);
+        if (batch.size() == Batch && !addBatch())
+            return false;
+    }
+    return addBatch();
+}
+
 // The statistics' groups added up in one pass over the rows in range, held
 // by their texts, then laid out in the list's order: the database would sort
 // every row to group them. The same result as the grouping statement: groups
@@ -98,51 +230,23 @@ ListQuery rowsOf(const LedgerDescriptor &d, const Where &w)
 // value is not a whole number or a sum leaves 64 bits (the statement then
 // says what it says).
 std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescriptor &d,
-                                    const Where &w, const QString &groupColumn)
+                                    const Filter &f, const QString &groupColumn)
 {
     const int sums = int(d.detailSums.size());
+    const Where w = whereOf(d, f);
     const QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
                            u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
                            d.table + w.clause();
-    // A group is found by its four texts back to back, each after its length.
-    struct Group {
-        uint32_t order = 0;  // where the order column's text starts in the key
-        qint64 sum[4] = {0, 0, 0, 0};
-        qint64 id = 0;
-    };
     const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
-    KeyTable<Group> groups(1024);
-    std::string key;
-    SnapshotStream rows(db, select, w.binds);
-    while (!rows.atEnd()) {
-        const Snapshot piece = rows.next(65536);
-        for (int r = 0; r < piece.rowCount(); ++r) {
-            key.clear();
-            uint32_t order = 0;
-            for (int c = 0; c < 4; ++c) {
-                std::string_view text;
-                if (!piece.utf8(r, c, &text))
-                    return std::nullopt;
-                const quint32 size = quint32(text.size());
-                key.append(reinterpret_cast<const char *>(&size), sizeof size);
-                if (c == ordered)
-                    order = uint32_t(key.size());
-                key.append(text);
-            }
-            for (int c = 4; c <= 4 + sums; ++c)
-                if (piece.typeId(r, c) != QMetaType::LongLong)
-                    return std::nullopt;
-            const qint64 id = piece.toLongLong(r, 4 + sums);
-            Group fresh;
-            fresh.order = order;
-            fresh.id = id;
-            Group &g = groups.at(key, fresh);
-            g.id = std::min(g.id, id);
-            for (int c = 0; c < sums; ++c)
-                if (__builtin_add_overflow(g.sum[c], piece.toLongLong(r, 4 + c), &g.sum[c]))
-                    return std::nullopt;
-        }
-    }
+    // Room for as many groups as there are rows, when the ledger's totals
+    // say how many at once (nothing typed): a table grown again and again
+    // would cost more than the room.
+    size_t expected = 1 << 18;
+    if (const ListQuery rows = detailList(d, f); rows.hasTotals())
+        expected = size_t(std::clamp<qint64>(rows.count(db), 1 << 10, 1 << 24));
+    Groups groups(expected);
+    if (!addRows(db, select, w.binds, sums, ordered, groups))
+        return std::nullopt;
 
     const auto part = [&groups](uint32_t n, int which) {
         const std::string_view k = groups.key(n);
@@ -163,21 +267,51 @@ std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescript
         std::memcpy(&size, k.data() + at - sizeof size, sizeof size);
         return k.substr(at, size);
     };
-    std::vector<uint32_t> order(groups.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        const int c = orderText(a).compare(orderText(b));
-        return c != 0 ? c < 0 : groups.value(a).id < groups.value(b).id;
+    // The order text's first sixteen bytes, read as two numbers, and its
+    // length settle most comparisons without reaching for the key; the first
+    // row's id is at hand for the rest.
+    struct Entry {
+        uint64_t head[2];
+        qint64 id;
+        uint32_t index;
+        uint32_t size;
+    };
+    std::vector<Entry> order(groups.size());
+    for (uint32_t n = 0; n < order.size(); ++n) {
+        const std::string_view t = orderText(n);
+        Entry &e = order[n];
+        e.head[0] = e.head[1] = 0;
+        for (size_t b = 0; b < 16; ++b)
+            e.head[b / 8] = e.head[b / 8] << 8 | (b < t.size() ? uint8_t(t[b]) : 0);
+        e.id = groups.value(n).id;
+        e.index = n;
+        e.size = uint32_t(t.size());
+    }
+    std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        if (a.size != b.size || a.size > 16) {
+            // Within sixteen bytes the shorter text comes first; beyond, the
+            // texts say.
+            const int c = a.size <= 16 && b.size <= 16
+                              ? (a.size < b.size ? -1 : 1)
+                              : orderText(a.index).compare(orderText(b.index));
+            if (c != 0)
+                return c < 0;
+        }
+        return a.id < b.id;
     });
 
     QStringList columns{u"fenzu"_s, u"txm"_s, u"ppgg"_s, u"dw"_s};
     columns << d.groupSums << u"id"_s;
     Snapshot::Writer out(columns);
     out.reserve(order.size(), groups.keyBytes());
-    for (const uint32_t n : order) {
-        const Group &g = groups.value(n);
+    for (const Entry &e : order) {
+        const Group &g = groups.value(e.index);
         for (int c = 0; c < 4; ++c)
-            out.text(part(n, c));
+            out.text(part(e.index, c));
         for (int c = 0; c < sums; ++c)
             out.integer(g.sum[c]);
         out.integer(g.id);
@@ -260,7 +394,7 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
     // A year's rows make a million groups and more: grouped once, and the
     // count, the sums and the pages read from the groups.
     ListQuery q(select, w.binds, {{orderColumn, false, false}});
-    q.keepWhole([d, w, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, w, groupColumn); });
+    q.keepWhole([d, f, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, f, groupColumn); });
     return q;
 }
 

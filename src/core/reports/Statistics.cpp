@@ -2,12 +2,9 @@
 
 #include "core/db/CommissionTotals.h"
 #include "core/db/Dates.h"
+#include "core/db/RowWalk.h"
 #include "core/db/SqlFunctions.h"
 #include "core/lists/KeyTable.h"
-
-#include <QStringEncoder>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -38,55 +35,6 @@ QString whereClause(const QStringList &where)
     return where.isEmpty() ? QString() : u" WHERE "_s + where.join(u" AND "_s);
 }
 
-
-// One statement stepped through SQLite's own interface, its values bound as
-// the driver binds them: a year of the sales ledger and the whole catalogue
-// are read here a row at a time without a QVariant or a QString per cell.
-class Walk
-{
-public:
-    Walk(const QSqlDatabase &db, const Statement &s) : m_db(sqliteHandle(db))
-    {
-        if (!m_db)
-            throw DbError(u"not an open SQLite connection"_s);
-        const QByteArray text = s.text.toUtf8();
-        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) !=
-            SQLITE_OK)
-            fail();
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        m_texts.resize(s.binds.size());
-        for (size_t i = 0; i < s.binds.size(); ++i)
-            if (bindAsTheDriverDoes(m_stmt, int(i) + 1, s.binds[i], m_texts[i], utf8) !=
-                SQLITE_OK)
-                fail();
-    }
-    ~Walk() { sqlite3_finalize(m_stmt); }
-    Walk(const Walk &) = delete;
-    Walk &operator=(const Walk &) = delete;
-
-    bool next()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            fail();
-        return false;
-    }
-    std::string_view text(int c) const
-    {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-        return p ? std::string_view(p, size_t(sqlite3_column_bytes(m_stmt, c))) : std::string_view();
-    }
-    qint64 integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
-
-private:
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-    std::vector<std::string> m_texts;
-};
 
 // Sums as SQL's sum() makes them: an overflow fails the statistics.
 void add(qint64 &sum, qint64 v)
@@ -240,22 +188,51 @@ Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
     // a million of them again and again would cost more than the walk.
     const auto catalogue = size_t(sql::scalar(db, u"SELECT max(id) FROM sp"_s).toLongLong());
     KeyTable<Sums> articles(std::clamp<size_t>(catalogue, 1024, size_t(1) << 24));
-    std::string key;
+    // Rows are taken a few dozen at a time: each one's slot is asked for as
+    // it is read and looked up once the batch is full, so that the table's
+    // memory comes in while the next rows are read.
+    struct Taken {
+        size_t hash;
+        uint32_t key, size;  // where its key is in `keys`
+        qint64 n, a;
+    };
+    constexpr size_t Batch = 64;
+    std::vector<Taken> batch;
+    batch.reserve(Batch);
+    std::string keys;
+    const auto addBatch = [&](int ledger) {
+        for (const Taken &t : batch)
+            articles.prefetchEntry(t.hash);
+        for (const Taken &t : batch) {
+            Sums &sums = articles.at(std::string_view(keys.data() + t.key, t.size), t.hash);
+            add(sums.v[2 * ledger], t.n);
+            add(sums.v[2 * ledger + 1], t.a);
+        }
+        batch.clear();
+        keys.clear();
+    };
     for (int ledger = 0; ledger < 3; ++ledger) {
         sql::Binds binds;
         QStringList where;
         addRange(where, binds, u"rq"_s, filter.range);
-        Walk w(db, {u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + whereClause(where),
-                    binds});
+        RowWalk w(db, u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + whereClause(where),
+                  binds);
         while (w.next()) {
-            key.clear();
-            appendKey(key, w.text(0));
-            appendKey(key, w.text(1));
-            appendKey(key, w.text(2));
-            Sums &sums = articles.at(key);
-            add(sums.v[2 * ledger], w.integer(3));
-            add(sums.v[2 * ledger + 1], w.integer(4));
+            Taken t;
+            t.key = uint32_t(keys.size());
+            appendKey(keys, w.text(0));
+            appendKey(keys, w.text(1));
+            appendKey(keys, w.text(2));
+            t.size = uint32_t(keys.size()) - t.key;
+            t.n = w.integer(3);
+            t.a = w.integer(4);
+            t.hash = articles.hashOf(std::string_view(keys.data() + t.key, t.size));
+            articles.prefetch(t.hash);
+            batch.push_back(t);
+            if (batch.size() == Batch)
+                addBatch(ledger);
         }
+        addBatch(ledger);
     }
 
     // The keys compare as their texts one after the other; the first sixteen

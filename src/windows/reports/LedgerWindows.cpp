@@ -163,6 +163,7 @@ LedgerStatisticsWindow::LedgerStatisticsWindow(const WindowContext &context, con
     : LedgerReportWindow(context, words.report, u"zsl"_s, parent), m_stats(words)
 {
     setClosedMessage(u"数据表未打开，请先统计！"_s);
+    setReadingWords(u"统计"_s, u"正在统计，请稍候……"_s);
     SB66 = addRowAction(u"明细"_s, u"SB66"_s, [this] { SB66Click(); });
     SB77 = addRowAction(u"统计"_s, u"SB77"_s, [this] { SB77Click(); });
     addCommonButtons();
