@@ -165,9 +165,7 @@ QStringList withSidecars(const QString &path)
     return all;
 }
 
-// Removes a copy of ours and what SQLite left beside it; false when one
-// of them stays.
-bool removeCopy(const QString &path)
+bool removeFiles(const QString &path)
 {
     bool gone = true;
     for (const QString &p : withSidecars(path)) {
@@ -179,7 +177,7 @@ bool removeCopy(const QString &path)
     return gone;
 }
 
-std::optional<QString> renameOver(const QString &from, const QString &to)
+std::optional<QString> renameFile(const QString &from, const QString &to)
 {
     if (std::rename(native(from).constData(), native(to).constData()) != 0)
         return QStringLiteral("cannot rename ") + from + QStringLiteral(" to ") + to +
@@ -263,6 +261,42 @@ std::optional<QString> injected(const char *step)
 
 SqliteShopFile::SqliteShopFile(TDM1 &dm) : m_dm(dm) {}
 
+bool SqliteShopFile::removeCopy(const QString &path)
+{
+    return removeFiles(path);
+}
+
+std::optional<QString> SqliteShopFile::renameOver(const QString &from, const QString &to)
+{
+    return renameFile(from, to);
+}
+
+std::optional<QString> SqliteShopFile::takeCandidate(const QString &backup,
+                                                     const QString &candidate,
+                                                     const Progress &progress)
+{
+    // Refused by its header before SQLite sees it.
+    if (auto refused = stampProblem(backup))
+        return refused;
+    // The chosen file is only read: everything is done on a copy of it. A
+    // log beside it (a shop file copied while it was open) goes along and is
+    // folded in.
+    std::optional<QString> error = byteCopy(backup, candidate, progress);
+    const QString log = backup + QString::fromLatin1(kSidecars[1]);
+    if (!error && QFileInfo(log).size() > 0)
+        error = byteCopy(log, candidate + QString::fromLatin1(kSidecars[1]), {});
+    if (!error) {
+        FileConnection c(candidate, false);
+        if (!c.handle())
+            error = c.error();
+        else if (auto e = run(c.handle(), "PRAGMA journal_mode = DELETE"))
+            error = *e;
+    }
+    if (!error)
+        error = checkCandidate(candidate);
+    return error;
+}
+
 QString SqliteShopFile::compactedName() const
 {
     return m_dm.databasePath() + QStringLiteral(".tmp");
@@ -324,7 +358,7 @@ std::optional<QString> SqliteShopFile::backupTo(const QString &target, const Pro
     if (!QFileInfo(to).absoluteDir().exists())
         return QStringLiteral("no such folder: ") + QFileInfo(to).absolutePath();
     const QString part = partName(to);
-    if (!removeCopy(part))
+    if (!removeFiles(part))
         return QStringLiteral("cannot remove ") + part;
 
     std::optional<QString> error;
@@ -341,9 +375,9 @@ std::optional<QString> SqliteShopFile::backupTo(const QString &target, const Pro
                 error = injected("replace");
             // Aside too: replacing a large file frees its room, which takes a while.
             if (!error)
-                error = renameOver(part, to);
+                error = renameFile(part, to);
             if (error)
-                removeCopy(part);
+                removeFiles(part);
         },
         progress);
     return error;
@@ -361,52 +395,39 @@ std::optional<QString> SqliteShopFile::restoreFrom(const QString &backup, const 
                                                                live + QStringLiteral(".old")})
         if (sameFile(backup, own))
             return QStringLiteral("the shop's own file is no backup: ") + backup;
-    if (!removeCopy(candidate))
+    if (!removeFiles(candidate))
         return QStringLiteral("cannot remove ") + candidate;
 
     std::optional<QString> error = stampProblem(backup);
     if (!error)
         runAside(
             [&](const Progress &report) {
-                // The chosen file is only read: everything is done on a copy of it,
-                // which is also the file that goes into place. A log beside it (a
-                // shop file copied while it was open) goes along and is folded in.
-                error = byteCopy(backup, candidate, report);
-                const QString log = backup + QString::fromLatin1(kSidecars[1]);
-                if (!error && QFileInfo(log).size() > 0)
-                    error = byteCopy(log, candidate + QString::fromLatin1(kSidecars[1]), {});
+                // Everything is done on a copy of the chosen file, which is
+                // also the file that goes into place.
+                error = takeCandidate(backup, candidate, report);
                 if (!error && failsAt(Step::Copy))
                     error = injected("copy");
-                if (!error) {
-                    FileConnection c(candidate, false);
-                    if (!c.handle())
-                        error = c.error();
-                    else if (auto e = run(c.handle(), "PRAGMA journal_mode = DELETE"))
-                        error = *e;
-                }
-                if (!error)
-                    error = checkCandidate(candidate);
                 if (!error && failsAt(Step::Verify))
                     error = injected("verify");
                 // The shop as it stands, kept before anything replaces it.
                 if (!error) {
                     const QString part = partName(safetyCopy);
-                    if (!removeCopy(part))
+                    if (!removeFiles(part))
                         error = QStringLiteral("cannot remove ") + part;
                     if (!error)
                         error = onlineCopy(live, part, report);
                     if (!error)
                         error = checkCandidate(part);
                     if (!error)
-                        error = renameOver(part, safetyCopy);
+                        error = renameFile(part, safetyCopy);
                     if (error)
-                        removeCopy(part);
+                        removeFiles(part);
                 }
             },
             progress);
     if (!error)
         error = replaceShopBy(candidate);
-    runAside([&candidate](const Progress &) { removeCopy(candidate); }, {});
+    runAside([&candidate](const Progress &) { removeFiles(candidate); }, {});
     return error;
 }
 
@@ -433,7 +454,7 @@ std::optional<QString> SqliteShopFile::compact(const Progress &progress)
         return QStringLiteral("not enough room for the compacted copy: %1 bytes free, %2 needed")
             .arg(room)
             .arg(needed);
-    if (!removeCopy(tmp))
+    if (!removeFiles(tmp))
         return QStringLiteral("cannot remove ") + tmp;
 
     const qint64 changes = sqlite3_total_changes64(h);
@@ -493,7 +514,7 @@ std::optional<QString> SqliteShopFile::compact(const Progress &progress)
         failed = QStringLiteral("the shop was written while it was compacted");
     if (!failed)
         failed = replaceShopBy(tmp);
-    runAside([&tmp](const Progress &) { removeCopy(tmp); }, {});
+    runAside([&tmp](const Progress &) { removeFiles(tmp); }, {});
     return failed;
 }
 
@@ -505,7 +526,7 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
     const QString shared = live + QString::fromLatin1(kSidecars[2]);
     if (failsAt(Step::Replace))
         return injected("replace");
-    if (!removeCopy(old))
+    if (!removeFiles(old))
         return QStringLiteral("cannot remove ") + old;
 
     // Closing the last connection folds the log back into the file and
@@ -521,14 +542,14 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
     // that the shop is never without one.
     const bool linked = ::link(native(live).constData(), native(old).constData()) == 0;
     if (!linked) {
-        if (auto e = renameOver(live, old)) {
+        if (auto e = renameFile(live, old)) {
             m_dm.open();
             return e;
         }
     }
-    if (auto e = renameOver(replacement, live)) {
+    if (auto e = renameFile(replacement, live)) {
         if (!linked)
-            renameOver(old, live);
+            renameFile(old, live);
         m_dm.open();
         return e;
     }
@@ -541,18 +562,13 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
         m_dm.closeConnection();
         QFile::remove(log);
         QFile::remove(shared);
-        if (auto e = renameOver(old, live))
+        if (auto e = renameFile(old, live))
             return *opened + QStringLiteral("; and the old file cannot be put back: ") + *e;
         m_dm.open();
         return QStringLiteral("cannot open the new file: ") + *opened;
     }
     runAside([&old](const Progress &) { QFile::remove(old); }, {});
     return std::nullopt;
-}
-
-std::unique_ptr<ShopStore> storeOf(TDM1 &dm)
-{
-    return std::make_unique<SqliteShopFile>(dm);
 }
 
 }  // namespace maintenance
