@@ -353,6 +353,30 @@ QStringList emptyTables(Kind kind, const QStringList &tables)
     return all;
 }
 
+namespace {
+
+QStringList triggersOf(Kind kind, const QStringList &tables, const QString &what)
+{
+    if (kind != Kind::Postgres)
+        return {};
+    QStringList all;
+    for (const QString &t : tables)
+        all << QStringLiteral("ALTER TABLE ") + t + u' ' + what + QStringLiteral(" TRIGGER USER");
+    return all;
+}
+
+}  // namespace
+
+QStringList pauseTriggers(Kind kind, const QStringList &tables)
+{
+    return triggersOf(kind, tables, QStringLiteral("DISABLE"));
+}
+
+QStringList resumeTriggers(Kind kind, const QStringList &tables)
+{
+    return triggersOf(kind, tables, QStringLiteral("ENABLE"));
+}
+
 QStringList reclaimRoom(Kind kind)
 {
     if (kind == Kind::Postgres)

@@ -142,6 +142,15 @@ QStringList lockTables(Kind kind, const QStringList &tables);
 // triggers on the server (whoever empties them so fills what the triggers
 // keep himself). On SQLite each table's rows are deleted, which runs them.
 QStringList emptyTables(Kind kind, const QStringList &tables);
+// What keeps the tables' own triggers from running while rows are loaded in
+// bulk inside a transaction, and what lets them run again; whoever pauses
+// them fills what they keep himself, in one statement over the whole. On the
+// server a trigger's function runs for every row, many times the cost of the
+// row: ALTER TABLE … DISABLE TRIGGER USER, undone with the transaction when
+// it fails (the role owns the shop's tables, having made them). Nothing on
+// SQLite, where the triggers run cheaply in the process.
+QStringList pauseTriggers(Kind kind, const QStringList &tables);
+QStringList resumeTriggers(Kind kind, const QStringList &tables);
 // What gives the room of deleted rows back to the database in place and
 // brings the planner's statistics up to date: on the server VACUUM, run
 // outside any transaction. The shop file is compacted into a copy instead.

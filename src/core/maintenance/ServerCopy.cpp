@@ -160,6 +160,13 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, Copied &copied,
         for (const schema::Table &t : schema::tables())
             total += sql::scalar(from, u"SELECT count(*) FROM "_s + QString::fromLatin1(t.name))
                          .toLongLong();
+    QStringList own;
+    for (const schema::Table &t : schema::tables())
+        own << QString::fromLatin1(t.name);
+    const engine::Kind kind = engine::of(to);
+    const QStringList paused = engine::pauseTriggers(kind, own);
+    for (const QString &s : paused)
+        sql::exec(to, s);
     const qint64 before = copied.rows;
     for (const schema::Table &t : schema::tables()) {
         if (table)
@@ -168,6 +175,12 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, Copied &copied,
                   rows ? RowProgress([&](qint64 done, qint64 all) { rows(done - before, all); })
                        : RowProgress());
     }
+    if (paused.isEmpty())
+        return;
+    // What the triggers would have counted row by row, counted over the whole.
+    for (const QString &s : engine::resumeTriggers(kind, own) + commissiontotals::filling() +
+                                ledgertotals::filling())
+        sql::exec(to, s);
 }
 
 std::optional<QString> difference(const QSqlDatabase &a, const QSqlDatabase &b, bool commissions)

@@ -48,9 +48,11 @@ using RowProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Copies every row of the shop at `from` into the same tables of `to`, which
 // hold none, inside a transaction open on `to`: table by table, each row with
-// its own numbers and in its order of entry, its triggers counting what they
-// keep; then the counters of `to` continue after the largest number copied.
-// `table` hears of each table as it begins. Throws DbError.
+// its own numbers and in its order of entry; the counters of `to` continue
+// after the largest number copied. What the triggers keep (the commissions,
+// the ledgers' totals) is counted as they would have, on a server at the end
+// over the whole (its triggers paused meanwhile). `table` hears of each table
+// as it begins. Throws DbError.
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, Copied &copied,
               const std::function<void(const QString &table)> &table = {},
               const RowProgress &rows = {});

@@ -150,7 +150,7 @@ std::optional<QString> ServerShop::replaceRows(const QString &file, const QStrin
             if (auto error = writeFile(db, safetyCopy, progress, false))
                 return error;
         // Emptied without counting each row out: the commissions and the
-        // ledgers' totals are emptied too, and the rows loaded count them anew.
+        // ledgers' totals are emptied too, and counted anew from the rows loaded.
         run(db, engine::emptyTables(kind, tables));
         servercopy::Copied copied;
         servercopy::copyRows(source.db(), db, copied, {}, progress);

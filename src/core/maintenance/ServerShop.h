@@ -21,9 +21,9 @@ namespace maintenance {
 //   up to this program's version), then in one server transaction locks the
 //   shop's tables against every other counter, writes the shop as it stands
 //   to the safety copy, empties the tables, loads the file's rows with their
-//   own numbers (the triggers counting the commissions and the ledgers'
-//   totals anew), lets the counters continue after them, compares and
-//   commits; any failure rolls all of it back;
+//   own numbers, counts the commissions and the ledgers' totals anew from
+//   them, lets the counters continue after them, compares and commits; any
+//   failure rolls all of it back;
 // - compaction is the server's own VACUUM, which changes no row.
 class ServerShop : public ShopStore
 {
