@@ -46,8 +46,8 @@ std::map<QString, int> counts(const QSqlDatabase &db)
 
 // Every row of every table of the shop, ids included, in order of entry, as
 // texts; then what the handlers' sales earned as counted (those with any)
-// and the ledgers' totals that hold rows. Equal on two shops of either engine when they hold
-// the same.
+// and the ledgers' totals that hold rows. Equal on two shops of either
+// engine when they hold the same.
 QStringList everything(const QSqlDatabase &db)
 {
     const engine::Kind kind = engine::of(db);

@@ -165,26 +165,6 @@ QStringList withSidecars(const QString &path)
     return all;
 }
 
-bool removeFiles(const QString &path)
-{
-    bool gone = true;
-    for (const QString &p : withSidecars(path)) {
-        if (QFileInfo(p).isDir())
-            gone = false;
-        else if (QFileInfo::exists(p) && !QFile::remove(p))
-            gone = false;
-    }
-    return gone;
-}
-
-std::optional<QString> renameFile(const QString &from, const QString &to)
-{
-    if (std::rename(native(from).constData(), native(to).constData()) != 0)
-        return QStringLiteral("cannot rename ") + from + QStringLiteral(" to ") + to +
-               QStringLiteral(": ") + systemError();
-    return std::nullopt;
-}
-
 // A copy of the database at `source` written to `dest` page by page from one
 // snapshot: the read transaction held over every step keeps the copy to
 // what was committed when it began, whatever is written meanwhile. The copy
@@ -263,12 +243,22 @@ SqliteShopFile::SqliteShopFile(TDM1 &dm) : m_dm(dm) {}
 
 bool SqliteShopFile::removeCopy(const QString &path)
 {
-    return removeFiles(path);
+    bool gone = true;
+    for (const QString &p : withSidecars(path)) {
+        if (QFileInfo(p).isDir())
+            gone = false;
+        else if (QFileInfo::exists(p) && !QFile::remove(p))
+            gone = false;
+    }
+    return gone;
 }
 
 std::optional<QString> SqliteShopFile::renameOver(const QString &from, const QString &to)
 {
-    return renameFile(from, to);
+    if (std::rename(native(from).constData(), native(to).constData()) != 0)
+        return QStringLiteral("cannot rename ") + from + QStringLiteral(" to ") + to +
+               QStringLiteral(": ") + systemError();
+    return std::nullopt;
 }
 
 std::optional<QString> SqliteShopFile::takeCandidate(const QString &backup,
@@ -358,7 +348,7 @@ std::optional<QString> SqliteShopFile::backupTo(const QString &target, const Pro
     if (!QFileInfo(to).absoluteDir().exists())
         return QStringLiteral("no such folder: ") + QFileInfo(to).absolutePath();
     const QString part = partName(to);
-    if (!removeFiles(part))
+    if (!removeCopy(part))
         return QStringLiteral("cannot remove ") + part;
 
     std::optional<QString> error;
@@ -375,9 +365,9 @@ std::optional<QString> SqliteShopFile::backupTo(const QString &target, const Pro
                 error = injected("replace");
             // Aside too: replacing a large file frees its room, which takes a while.
             if (!error)
-                error = renameFile(part, to);
+                error = renameOver(part, to);
             if (error)
-                removeFiles(part);
+                removeCopy(part);
         },
         progress);
     return error;
@@ -395,7 +385,7 @@ std::optional<QString> SqliteShopFile::restoreFrom(const QString &backup, const 
                                                                live + QStringLiteral(".old")})
         if (sameFile(backup, own))
             return QStringLiteral("the shop's own file is no backup: ") + backup;
-    if (!removeFiles(candidate))
+    if (!removeCopy(candidate))
         return QStringLiteral("cannot remove ") + candidate;
 
     std::optional<QString> error = stampProblem(backup);
@@ -412,22 +402,22 @@ std::optional<QString> SqliteShopFile::restoreFrom(const QString &backup, const 
                 // The shop as it stands, kept before anything replaces it.
                 if (!error) {
                     const QString part = partName(safetyCopy);
-                    if (!removeFiles(part))
+                    if (!removeCopy(part))
                         error = QStringLiteral("cannot remove ") + part;
                     if (!error)
                         error = onlineCopy(live, part, report);
                     if (!error)
                         error = checkCandidate(part);
                     if (!error)
-                        error = renameFile(part, safetyCopy);
+                        error = renameOver(part, safetyCopy);
                     if (error)
-                        removeFiles(part);
+                        removeCopy(part);
                 }
             },
             progress);
     if (!error)
         error = replaceShopBy(candidate);
-    runAside([&candidate](const Progress &) { removeFiles(candidate); }, {});
+    runAside([&candidate](const Progress &) { removeCopy(candidate); }, {});
     return error;
 }
 
@@ -454,7 +444,7 @@ std::optional<QString> SqliteShopFile::compact(const Progress &progress)
         return QStringLiteral("not enough room for the compacted copy: %1 bytes free, %2 needed")
             .arg(room)
             .arg(needed);
-    if (!removeFiles(tmp))
+    if (!removeCopy(tmp))
         return QStringLiteral("cannot remove ") + tmp;
 
     const qint64 changes = sqlite3_total_changes64(h);
@@ -514,7 +504,7 @@ std::optional<QString> SqliteShopFile::compact(const Progress &progress)
         failed = QStringLiteral("the shop was written while it was compacted");
     if (!failed)
         failed = replaceShopBy(tmp);
-    runAside([&tmp](const Progress &) { removeFiles(tmp); }, {});
+    runAside([&tmp](const Progress &) { removeCopy(tmp); }, {});
     return failed;
 }
 
@@ -526,7 +516,7 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
     const QString shared = live + QString::fromLatin1(kSidecars[2]);
     if (failsAt(Step::Replace))
         return injected("replace");
-    if (!removeFiles(old))
+    if (!removeCopy(old))
         return QStringLiteral("cannot remove ") + old;
 
     // Closing the last connection folds the log back into the file and
@@ -542,14 +532,14 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
     // that the shop is never without one.
     const bool linked = ::link(native(live).constData(), native(old).constData()) == 0;
     if (!linked) {
-        if (auto e = renameFile(live, old)) {
+        if (auto e = renameOver(live, old)) {
             m_dm.open();
             return e;
         }
     }
-    if (auto e = renameFile(replacement, live)) {
+    if (auto e = renameOver(replacement, live)) {
         if (!linked)
-            renameFile(old, live);
+            renameOver(old, live);
         m_dm.open();
         return e;
     }
@@ -562,7 +552,7 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
         m_dm.closeConnection();
         QFile::remove(log);
         QFile::remove(shared);
-        if (auto e = renameFile(old, live))
+        if (auto e = renameOver(old, live))
             return *opened + QStringLiteral("; and the old file cannot be put back: ") + *e;
         m_dm.open();
         return QStringLiteral("cannot open the new file: ") + *opened;
