@@ -9,11 +9,17 @@
 //       --dir /work/bench-shops/m2g --runs 1
 // (the options are in bench/BenchShop.h; about 2 GB, and three times that
 // free beside it).
+//
+// With --server CONNINFO (an empty PostgreSQL database) the shop is then
+// copied onto the server (--copy-to-server), and the server's backup into a
+// shop file, the restore of that file onto the server and the server's
+// compaction are timed once each.
 #include "BenchShop.h"
 
 #include "core/db/Schema.h"
 #include "core/db/Udm1.h"
 #include "core/maintenance/Maintenance.h"
+#include "core/maintenance/ServerCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,7 +109,13 @@ Timing median(std::vector<Timing> runs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const benchshop::Options options = benchshop::parse(app.arguments());
+    QStringList arguments = app.arguments();
+    QString server;
+    if (const qsizetype at = arguments.indexOf(u"--server"_s); at > 0 && at + 1 < arguments.size()) {
+        server = arguments.at(at + 1);
+        arguments.remove(at, 2);
+    }
+    const benchshop::Options options = benchshop::parse(arguments);
     QString dir;
     bool reused = false;
     if (auto error = benchshop::prepare(options, &dir, &reused)) {
@@ -169,5 +181,41 @@ int main(int argc, char **argv)
                 megabytes(compactedSize));
     QFile::remove(backup);
     QFile::remove(copyFile);
+    if (server.isEmpty())
+        return 0;
+
+    // Onto the server, then its store: once each.
+    servercopy::Copied copied;
+    const Timing copy = timed([&] {
+        if (auto error = servercopy::copyShop(shopFile, server, &copied)) {
+            std::fprintf(stderr, "%s\n", qPrintable(*error));
+            return false;
+        }
+        return true;
+    });
+    show("copy to the server", copy, size);
+    std::printf("%lld rows in %d tables\n", copied.rows, copied.tables);
+    if (!copy.ok)
+        return 1;
+    TDM1 onServer(TDM1::Server{server, work});
+    if (auto error = onServer.open()) {
+        std::fprintf(stderr, "cannot open the shop on the server: %s\n", qPrintable(*error));
+        return 1;
+    }
+    auto serverStore = maintenance::storeOf(onServer);
+    const QString serverBackup = QDir(work).filePath(u"QLX-server.bak"_s);
+    show("server: backup to a file",
+         timed([&] { return maintenance::backup(*serverStore, serverBackup).ok(); }), size);
+    maintenance::Result restored;
+    show("server: restore of the file", timed([&] {
+             restored = maintenance::restore(onServer, *serverStore, serverBackup,
+                                             QDateTime::currentDateTime());
+             return restored.ok();
+         }),
+         size);
+    show("server: compaction (VACUUM)",
+         timed([&] { return maintenance::compact(*serverStore).ok(); }), size);
+    QFile::remove(serverBackup);
+    QFile::remove(restored.safetyCopy);
     return 0;
 }

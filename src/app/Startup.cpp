@@ -65,7 +65,7 @@ int runProgram(const StartOptions &options)
 
     const std::unique_ptr<TDM1> data = options.server.isEmpty()
                                            ? std::make_unique<TDM1>(options.dataDir)
-                                           : std::make_unique<TDM1>(TDM1::Server{options.server});
+                                           : std::make_unique<TDM1>(TDM1::Server{options.server, options.dataDir});
     TDM1 &dm = *data;
     if (auto refused = dm.open()) {
         qWarning("%s", qPrintable(*refused));

@@ -3,11 +3,15 @@
 // as it was, and the copies kept first bring the shop back.
 #include "TestSupport.h"
 #include "DocumentFixtures.h"
+#include "ServerDatabase.h"
 
 #include "core/admin/Operators.h"
+#include "core/db/CommissionTotals.h"
+#include "core/db/Engine.h"
 #include "core/db/Schema.h"
 #include "core/db/SqlFunctions.h"
 #include "core/maintenance/Maintenance.h"
+#include "core/maintenance/ServerCopy.h"
 #include "core/maintenance/SqliteShopFile.h"
 
 #include <QCryptographicHash>
@@ -26,13 +30,92 @@ using maintenance::Step;
 
 namespace {
 
+int rowCount(const QSqlDatabase &db, const QString &table)
+{
+    return sql::scalar(db, u"SELECT count(*) FROM "_s + table).toInt();
+}
+
 // Row counts of every table of the shop.
 std::map<QString, int> counts(const QSqlDatabase &db)
 {
     std::map<QString, int> all;
     for (const schema::Table &t : schema::tables())
-        all[QString::fromLatin1(t.name)] = fixture::count(db, QString::fromLatin1(t.name));
+        all[QString::fromLatin1(t.name)] = rowCount(db, QString::fromLatin1(t.name));
     return all;
+}
+
+// Every row of every table of the shop, ids included, in order of entry, as
+// texts; then what the handlers' sales earned as counted (those with any)
+// and the ledgers' totals that hold rows. Equal on two shops of either
+// engine when they hold the same.
+QStringList everything(const QSqlDatabase &db)
+{
+    const engine::Kind kind = engine::of(db);
+    QStringList all;
+    for (const schema::Table &t : schema::tables()) {
+        QStringList columns;
+        for (const schema::Column &c : t.columns)
+            columns << QString::fromLatin1(c.name);
+        const bool counted = t.columns.front().kind == schema::Kind::Counter;
+        sql::Query q = sql::exec(db, u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s +
+                                         QString::fromLatin1(t.name) + u" ORDER BY "_s +
+                                         (counted ? u"id"_s : engine::entryOrder(kind)));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < columns.size(); ++i)
+                cells << q.value(i).toString();
+            all << QString::fromLatin1(t.name) + u": "_s + cells.join(u'|');
+        }
+    }
+    sql::Query earned = sql::exec(db, commissiontotals::earnedStatement(QString()));
+    while (earned.next())
+        if (earned.toLongLong(1) != 0 || earned.toLongLong(2) != 0 || earned.toLongLong(3) != 0)
+            all << u"earned: "_s + QStringList{earned.text(0), earned.text(1), earned.text(2),
+                                           earned.text(3), earned.text(4)}.join(u'|');
+    sql::Query totals = sql::exec(db, u"SELECT fx, rq, fh, hs, sl, je, cbje, maoli, yc FROM fxhj"
+                                      " WHERE hs <> 0 ORDER BY fx, rq, fh"_s);
+    while (totals.next()) {
+        QStringList cells;
+        for (int i = 0; i < 9; ++i)
+            cells << totals.text(i);
+        all << u"totals: "_s + cells.join(u'|');
+    }
+    return all;
+}
+
+// A fresh shop on the engine a case names: the file, or a database of the
+// test server (the case is skipped when there is none).
+class AnyShop
+{
+public:
+    explicit AnyShop(bool onServer)
+    {
+        if (onServer)
+            m_server = std::make_unique<FreshServerShop>();
+        else
+            m_file = std::make_unique<FreshShop>();
+    }
+    bool available() const { return m_file || m_server->available(); }
+    QString why() const { return m_server ? m_server->why() : QString(); }
+    TDM1 &dm() { return m_file ? m_file->dm() : m_server->dm(); }
+    QSqlDatabase db() { return dm().ADOC1(); }
+    QString dir() const { return m_file ? m_file->dir() : m_server->dir(); }
+
+private:
+    std::unique_ptr<FreshShop> m_file;
+    std::unique_ptr<FreshServerShop> m_server;
+};
+
+#define SHOP_ON(shop, onServer)                                                                   \
+    AnyShop shop(onServer);                                                                       \
+    if (!shop.available())                                                                        \
+    QSKIP(qPrintable(shop.why()))
+
+// Rows of a data table for each engine: "file: <name>" and "server: <name>",
+// the engine in the column "server", then the row's own values.
+QTestData &onEngine(bool server, const char *name)
+{
+    return QTest::addRow("%s: %s", server ? "server" : "file", name) << server;
 }
 
 // Two rows in every table: goods with stock and prices, an operator besides
@@ -47,9 +130,26 @@ void seedEveryTable(const QSqlDatabase &db)
         const QString name = QString::fromLatin1(t.name);
         if (name == u"sp"_s || name == u"yhsz"_s || name == u"quanxian"_s || name == u"danwei"_s)
             continue;
-        while (fixture::count(db, name) < 2)
+        while (rowCount(db, name) < 2)
             sql::exec(db, u"INSERT INTO "_s + name + u" DEFAULT VALUES"_s);
     }
+}
+
+// Sales that earn commissions, in the ledger and its totals.
+void addSales(const QSqlDatabase &db)
+{
+    sql::exec(db, u"UPDATE sp SET slt = ?, jet = ? WHERE txm = 'A1'"_s,
+              {fixture::units(u"0.5"_s), fixture::units(u"0.02"_s)});
+    const char *const rows[][4] = {{"2024-03-14", "张三", "3", "36"},
+                                   {"2024-03-15", "张三", "-1", "-12"},
+                                   {"2024-03-15", "李四", "2.5", "30"}};
+    for (const auto &r : rows)
+        sql::exec(db,
+                  u"INSERT INTO xsfx (dh, rq, kh, jsr, txm, ppgg, dw, sl, jg, je) VALUES"
+                  " ('XSD1', ?, '零售', ?, 'A1', ?, '个', ?, 120000, ?)"_s,
+                  {QString::fromLatin1(r[0]), QString::fromUtf8(r[1]), fixture::nameOf(u"A1"_s),
+                   fixture::units(QString::fromLatin1(r[2])),
+                   fixture::units(QString::fromLatin1(r[3]))});
 }
 
 QString shopName(const QSqlDatabase &db)
@@ -119,6 +219,7 @@ private Q_SLOTS:
     void names_data();
     void names();
 
+    void backupIsAWholeCheckedCopy_data();
     void backupIsAWholeCheckedCopy();
     void backupOverwritesAnExistingFile();
     void backupRefusesTheShopItselfAndMissingFolders_data();
@@ -126,17 +227,21 @@ private Q_SLOTS:
     void backupFailureAtEachStepKeepsTheOldFile_data();
     void backupFailureAtEachStepKeepsTheOldFile();
     void backupDuringADocumentRestoresToAConsistentShop();
+    void backupOfTheServerIsOneMoment();
 
     void restoreBringsTheBackupBackAndKeepsASafetyCopy();
+    void restoreOnTheServerGivesBackTheFilesRowsAndNumbers();
     void restoreRefusesBadFiles_data();
     void restoreRefusesBadFiles();
     void restoreFailureAtEachStepLeavesTheShop_data();
     void restoreFailureAtEachStepLeavesTheShop();
+    void restoreUpgradesAnOlderBackup_data();
     void restoreUpgradesAnOlderBackup();
 
     void compactionGivesRoomBackAndKeepsEveryRow();
     void compactionFailureLeavesEveryRow_data();
     void compactionFailureLeavesEveryRow();
+    void compactionOnTheServerKeepsEveryRow();
 
     void clearingEmptiesTheBoxesTables_data();
     void clearingEmptiesTheBoxesTables();
@@ -144,6 +249,7 @@ private Q_SLOTS:
     void clearingBasicsKeepsTheAdministrator();
     void clearingNothingChangesNothing();
     void clearingFailureLeavesEveryRow();
+    void clearingSafetyCopyRestoresTheShop_data();
     void clearingSafetyCopyRestoresTheShop();
 };
 
@@ -172,12 +278,24 @@ void TestMaintenance::names()
              u"QLX20140112-093015-恢复前.bak"_s);
 }
 
+void TestMaintenance::backupIsAWholeCheckedCopy_data()
+{
+    QTest::addColumn<bool>("server");
+    onEngine(false, "a copy of the file");
+    onEngine(true, "the server's shop in a file");
+}
+
+// One backup format serves both engines: a server's backup is a shop file
+// as a file shop's is, and comes back on a file shop whole.
 void TestMaintenance::backupIsAWholeCheckedCopy()
 {
-    FreshShop shop;
+    QFETCH(bool, server);
+    SHOP_ON(shop, server);
     seedEveryTable(shop.db());
+    addSales(shop.db());
     nameShop(shop.db(), u"老王五金"_s);
     const auto before = counts(shop.db());
+    const QStringList rows = everything(shop.db());
     QTemporaryDir out;
     const QString target = QDir(out.path()).filePath(u"QLX20140112.bak"_s);
     auto store = maintenance::storeOf(shop.dm());
@@ -199,7 +317,7 @@ void TestMaintenance::backupIsAWholeCheckedCopy()
     QVERIFY(maintenance::restore(other.dm(), *maintenance::storeOf(other.dm()), target, kMoment).ok());
     QCOMPARE(counts(other.db()), before);
     QCOMPARE(shopName(other.db()), u"老王五金"_s);
-    QCOMPARE(fixture::dump(other.db(), u"sp"_s), fixture::dump(shop.db(), u"sp"_s));
+    QCOMPARE(everything(other.db()), rows);
 }
 
 void TestMaintenance::backupOverwritesAnExistingFile()
@@ -238,16 +356,20 @@ void TestMaintenance::backupRefusesTheShopItselfAndMissingFolders()
 
 void TestMaintenance::backupFailureAtEachStepKeepsTheOldFile_data()
 {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<int>("step");
-    QTest::newRow("copy") << int(Step::Copy);
-    QTest::newRow("verify") << int(Step::Verify);
-    QTest::newRow("replace") << int(Step::Replace);
+    for (bool server : {false, true}) {
+        onEngine(server, "copy") << int(Step::Copy);
+        onEngine(server, "verify") << int(Step::Verify);
+        onEngine(server, "replace") << int(Step::Replace);
+    }
 }
 
 void TestMaintenance::backupFailureAtEachStepKeepsTheOldFile()
 {
+    QFETCH(bool, server);
     QFETCH(int, step);
-    FreshShop shop;
+    SHOP_ON(shop, server);
     QTemporaryDir out;
     const QString target = write(QDir(out.path()).filePath(u"QLX.bak"_s), "the backup of yesterday");
     const QByteArray old = digest(target);
@@ -288,6 +410,47 @@ void TestMaintenance::backupDuringADocumentRestoresToAConsistentShop()
     QCOMPARE(fixture::count(db, u"xsfx"_s), 1);
 }
 
+// A backup of the server holds the shop as it stood when it began: a sale
+// another counter commits while the rows are being copied is not in it, and
+// is no difference to the check either.
+void TestMaintenance::backupOfTheServerIsOneMoment()
+{
+    SHOP_ON(shop, true);
+    seedEveryTable(shop.db());
+    addSales(shop.db());
+    const QStringList atStart = everything(shop.db());
+    const QString conninfo = shop.dm().databasePath();
+    QTemporaryDir out;
+    const QString target = QDir(out.path()).filePath(u"QLX.bak"_s);
+    auto store = maintenance::storeOf(shop.dm());
+    QString committed;
+    store->failAt = [&](Step s) {
+        if (s != Step::Copy || !committed.isEmpty())
+            return false;
+        servercopy::OwnConnection other(u"QPSQL"_s);
+        try {
+            if (auto error = engine::openServer(other.db(), conninfo))
+                throw DbError(*error);
+            Transaction tx(other.db());
+            sql::exec(other.db(), u"INSERT INTO xsfx (dh, rq, jsr, txm, ppgg, dw, sl, je) VALUES"
+                                  " ('XSD2', '2024-03-16', '张三', 'A1', '商品A1', '个', 10000, 120000)"_s);
+            sql::exec(other.db(), u"UPDATE sp SET kcsl = kcsl - 10000 WHERE txm = 'A1'"_s);
+            tx.commit();
+            committed = u"yes"_s;
+        } catch (const DbError &e) {
+            committed = e.message();
+        }
+        return false;
+    };
+    const auto r = maintenance::backup(*store, target);
+    QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+    QCOMPARE(committed, u"yes"_s);
+    FreshShop other;
+    QVERIFY(maintenance::restore(other.dm(), *maintenance::storeOf(other.dm()), target, kMoment).ok());
+    QCOMPARE(everything(other.db()), atStart);
+    QCOMPARE(rowCount(shop.db(), u"xsfx"_s), rowCount(other.db(), u"xsfx"_s) + 1);
+}
+
 void TestMaintenance::restoreBringsTheBackupBackAndKeepsASafetyCopy()
 {
     FreshShop shop;
@@ -325,27 +488,93 @@ void TestMaintenance::restoreBringsTheBackupBackAndKeepsASafetyCopy()
     QCOMPARE(leftovers(shop.dir()), QStringList{u"QLX.bak"_s});
 }
 
+// A file shop's backup restored onto a server whose rows changed since:
+// exactly the file's rows come back with their numbers, the commissions and
+// the ledgers' totals counted from them, and new rows are numbered after
+// them. No other counter writes while the rows are replaced, and the server
+// as it stood comes back from the safety copy.
+void TestMaintenance::restoreOnTheServerGivesBackTheFilesRowsAndNumbers()
+{
+    SHOP_ON(shop, true);
+    FreshShop file;
+    seedEveryTable(file.db());
+    addSales(file.db());
+    nameShop(file.db(), u"备份时"_s);
+    QTemporaryDir out;
+    const QString backup = QDir(out.path()).filePath(u"QLX.bak"_s);
+    QVERIFY(maintenance::backup(*maintenance::storeOf(file.dm()), backup).ok());
+    const QStringList fileRows = everything(file.db());
+
+    seedEveryTable(shop.db());
+    for (const QString &txm : {u"C3"_s, u"D4"_s, u"E5"_s})
+        fixture::addGoods(shop.db(), txm, u"1 1 1"_s);
+    addSales(shop.db());
+    sql::exec(shop.db(), u"DELETE FROM yg WHERE id = 1"_s);
+    nameShop(shop.db(), u"恢复前"_s);
+    shop.dm().reloadShop();
+    const QStringList serverRows = everything(shop.db());
+    QVERIFY(serverRows != fileRows);
+
+    const QString conninfo = shop.dm().databasePath();
+    auto store = maintenance::storeOf(shop.dm());
+    QString otherCounter;
+    store->failAt = [&](Step s) {
+        if (s != Step::Copy)
+            return false;
+        servercopy::OwnConnection other(u"QPSQL"_s);
+        try {
+            if (auto error = engine::openServer(other.db(), conninfo))
+                throw DbError(*error);
+            sql::exec(other.db(), u"SET lock_timeout = '200ms'"_s);
+            sql::exec(other.db(), u"INSERT INTO szfx (xm) VALUES ('半途')"_s);
+            otherCounter = u"wrote"_s;
+        } catch (const DbError &e) {
+            otherCounter = e.message();
+        }
+        return false;
+    };
+    const auto r = maintenance::restore(shop.dm(), *store, backup, kMoment);
+    QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+    QVERIFY2(otherCounter.contains(u"lock"_s), qPrintable(otherCounter));
+    QCOMPARE(everything(shop.db()), fileRows);
+    QCOMPARE(shop.dm().ATdanwei1().mczc, u"备份时"_s);
+    // New rows are numbered after the restored ones (and after any number
+    // the server gave before, which it never gives again).
+    const qint64 restored = sql::scalar(file.db(), u"SELECT max(id) FROM sp"_s).toLongLong();
+    const qint64 given = sql::insert(shop.db(), u"INSERT INTO sp (txm) VALUES ('Z9')"_s);
+    QVERIFY2(given > restored, qPrintable(u"%1 after %2"_s.arg(given).arg(restored)));
+
+    store->failAt = {};
+    QVERIFY(maintenance::restore(shop.dm(), *store, r.safetyCopy, kMoment.addSecs(1)).ok());
+    QCOMPARE(everything(shop.db()), serverRows);
+    QCOMPARE(shop.dm().ATdanwei1().mczc, u"恢复前"_s);
+}
+
 void TestMaintenance::restoreRefusesBadFiles_data()
 {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file") << u"text"_s;
-    QTest::newRow("empty file") << u"empty"_s;
-    QTest::newRow("another program's database") << u"foreign"_s;
-    QTest::newRow("a shop without our stamp") << u"unstamped"_s;
-    QTest::newRow("a table missing") << u"no table"_s;
-    QTest::newRow("a column missing") << u"no column"_s;
-    QTest::newRow("no shop record") << u"no danwei"_s;
-    QTest::newRow("no operator") << u"no operator"_s;
-    QTest::newRow("a newer program's shop") << u"newer"_s;
-    QTest::newRow("truncated backup") << u"truncated"_s;
-    QTest::newRow("no such file") << u"missing"_s;
-    QTest::newRow("the shop itself") << u"itself"_s;
+    for (bool server : {false, true}) {
+        onEngine(server, "text file") << u"text"_s;
+        onEngine(server, "empty file") << u"empty"_s;
+        onEngine(server, "another program's database") << u"foreign"_s;
+        onEngine(server, "a shop without our stamp") << u"unstamped"_s;
+        onEngine(server, "a table missing") << u"no table"_s;
+        onEngine(server, "a column missing") << u"no column"_s;
+        onEngine(server, "no shop record") << u"no danwei"_s;
+        onEngine(server, "no operator") << u"no operator"_s;
+        onEngine(server, "a newer program's shop") << u"newer"_s;
+        onEngine(server, "truncated backup") << u"truncated"_s;
+        onEngine(server, "no such file") << u"missing"_s;
+    }
+    onEngine(false, "the shop itself") << u"itself"_s;
 }
 
 void TestMaintenance::restoreRefusesBadFiles()
 {
+    QFETCH(bool, server);
     QFETCH(QString, kind);
-    FreshShop shop;
+    SHOP_ON(shop, server);
     seedEveryTable(shop.db());
     nameShop(shop.db(), u"原来的店"_s);
     const auto before = counts(shop.db());
@@ -393,44 +622,72 @@ void TestMaintenance::restoreRefusesBadFiles()
 
 void TestMaintenance::restoreFailureAtEachStepLeavesTheShop_data()
 {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<int>("step");
-    QTest::newRow("copy") << int(Step::Copy);
-    QTest::newRow("verify") << int(Step::Verify);
-    QTest::newRow("replace") << int(Step::Replace);
-    QTest::newRow("reopen") << int(Step::Reopen);
+    for (bool server : {false, true}) {
+        onEngine(server, "copy") << int(Step::Copy);
+        onEngine(server, "verify") << int(Step::Verify);
+        onEngine(server, "replace") << int(Step::Replace);
+        onEngine(server, "reopen") << int(Step::Reopen);
+    }
 }
 
 void TestMaintenance::restoreFailureAtEachStepLeavesTheShop()
 {
+    QFETCH(bool, server);
     QFETCH(int, step);
-    FreshShop shop;
+    SHOP_ON(shop, server);
     QTemporaryDir out;
     const QString backup = QDir(out.path()).filePath(u"QLX.bak"_s);
     auto store = maintenance::storeOf(shop.dm());
     QVERIFY(maintenance::backup(*store, backup).ok());
     seedEveryTable(shop.db());
+    addSales(shop.db());
     nameShop(shop.db(), u"现在的店"_s);
     const auto before = counts(shop.db());
+    const QStringList rows = everything(shop.db());
     store->failAt = [step](Step s) { return int(s) == step; };
     QVERIFY(!maintenance::restore(shop.dm(), *store, backup, kMoment).ok());
     QCOMPARE(counts(shop.dm().ADOC1()), before);
+    QCOMPARE(everything(shop.db()), rows);
     QCOMPARE(shopName(shop.db()), u"现在的店"_s);
     QCOMPARE(leftovers(shop.dir()), QStringList());
     // The shop is open and writes.
     fixture::addGoods(shop.db(), u"Z9"_s, u"0 0 0"_s);
 }
 
+void TestMaintenance::restoreUpgradesAnOlderBackup_data()
+{
+    QTest::addColumn<bool>("server");
+    onEngine(false, "onto the file");
+    onEngine(true, "onto the server");
+}
+
+// A backup from before the goods' code order and the commissions' counts:
+// it comes back brought up to this version, its commissions counted.
 void TestMaintenance::restoreUpgradesAnOlderBackup()
 {
-    FreshShop shop;
+    QFETCH(bool, server);
+    SHOP_ON(shop, server);
+    seedEveryTable(shop.db());
+    addSales(shop.db());
+    const QStringList rows = everything(shop.db());
     QTemporaryDir out;
     const QString backup = QDir(out.path()).filePath(u"QLX.bak"_s);
     auto store = maintenance::storeOf(shop.dm());
     QVERIFY(maintenance::backup(*store, backup).ok());
-    onFile(backup, {u"DROP INDEX sp_code"_s, u"PRAGMA user_version = 2"_s});
+    QStringList older{u"DROP INDEX sp_code"_s};
+    for (const QString &trigger : commissiontotals::sqliteTriggerNames())
+        older << u"DROP TRIGGER "_s + trigger;
+    for (const QString &table : commissiontotals::tableNames())
+        older << u"DROP TABLE "_s + table;
+    onFile(backup, older << u"PRAGMA user_version = 2"_s);
+    sql::exec(shop.db(), u"DELETE FROM xsfx"_s);
     QVERIFY(maintenance::restore(shop.dm(), *store, backup, kMoment).ok());
-    QCOMPARE(sql::scalar(shop.db(), u"PRAGMA user_version"_s).toInt(), schema::SchemaVersion);
-    QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'sp_code'"_s));
+    QCOMPARE(engine::storedVersion(shop.db()), schema::SchemaVersion);
+    QCOMPARE(everything(shop.db()), rows);
+    if (!server)
+        QVERIFY(sql::exists(shop.db(), u"SELECT 1 FROM sqlite_master WHERE name = 'sp_code'"_s));
 }
 
 void TestMaintenance::compactionGivesRoomBackAndKeepsEveryRow()
@@ -496,29 +753,61 @@ void TestMaintenance::compactionFailureLeavesEveryRow()
     fixture::addGoods(shop.db(), u"Z9"_s, u"0 0 0"_s);
 }
 
+// The server compacts in place; no row changes, whether it succeeds or a
+// failure is tried.
+void TestMaintenance::compactionOnTheServerKeepsEveryRow()
+{
+    SHOP_ON(shop, true);
+    seedEveryTable(shop.db());
+    addSales(shop.db());
+    sql::exec(shop.db(), u"DELETE FROM szfx WHERE id = 1"_s);
+    const QStringList rows = everything(shop.db());
+    auto store = maintenance::storeOf(shop.dm());
+    qint64 lastDone = -1, lastTotal = -1;
+    const auto r = maintenance::compact(*store, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+    });
+    QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
+    QVERIFY(lastTotal > 0);
+    QCOMPARE(lastDone, lastTotal);
+    QCOMPARE(everything(shop.db()), rows);
+    for (Step step : {Step::Room, Step::Copy}) {
+        store->failAt = [step](Step s) { return s == step; };
+        QVERIFY(!maintenance::compact(*store).ok());
+        QCOMPARE(everything(shop.db()), rows);
+    }
+    fixture::addGoods(shop.db(), u"Z9"_s, u"0 0 0"_s);
+}
+
 void TestMaintenance::clearingEmptiesTheBoxesTables_data()
 {
+    QTest::addColumn<bool>("server");
     QTest::addColumn<int>("box");
     QTest::addColumn<QStringList>("emptied");
-    QTest::newRow("basics") << int(Box::Basics)
-                            << QStringList{u"ghs"_s, u"kh"_s, u"yg"_s, u"sp"_s, u"lb"_s, u"dw"_s};
-    QTest::newRow("purchases") << int(Box::Purchases)
-                               << QStringList{u"cgglz"_s, u"cgglc"_s, u"cgfx"_s, u"cghz"_s};
-    QTest::newRow("sales") << int(Box::Sales)
-                           << QStringList{u"xsglz"_s, u"xsglc"_s, u"xsfx"_s, u"xshz"_s, u"xstj3"_s};
-    QTest::newRow("stock") << int(Box::Stock)
-                           << QStringList{u"kctj"_s, u"zu"_s,   u"chai"_s, u"rkglz"_s,
-                                          u"rkglc"_s, u"rkfx"_s, u"rkhz"_s, u"rklx"_s};
-    QTest::newRow("finance") << int(Box::Finance)
-                             << QStringList{u"fkfx"_s, u"skfx"_s, u"szxm"_s, u"szfx"_s};
+    for (bool server : {false, true}) {
+        onEngine(server, "basics") << int(Box::Basics)
+                                   << QStringList{u"ghs"_s, u"kh"_s, u"yg"_s, u"sp"_s, u"lb"_s, u"dw"_s};
+        onEngine(server, "purchases") << int(Box::Purchases)
+                                      << QStringList{u"cgglz"_s, u"cgglc"_s, u"cgfx"_s, u"cghz"_s};
+        onEngine(server, "sales") << int(Box::Sales)
+                                  << QStringList{u"xsglz"_s, u"xsglc"_s, u"xsfx"_s, u"xshz"_s, u"xstj3"_s};
+        onEngine(server, "stock") << int(Box::Stock)
+                                  << QStringList{u"kctj"_s, u"zu"_s,   u"chai"_s, u"rkglz"_s,
+                                                 u"rkglc"_s, u"rkfx"_s, u"rkhz"_s, u"rklx"_s};
+        onEngine(server, "finance") << int(Box::Finance)
+                                    << QStringList{u"fkfx"_s, u"skfx"_s, u"szxm"_s, u"szfx"_s};
+    }
 }
 
 void TestMaintenance::clearingEmptiesTheBoxesTables()
 {
+    QFETCH(bool, server);
     QFETCH(int, box);
     QFETCH(QStringList, emptied);
-    FreshShop shop;
+    SHOP_ON(shop, server);
     seedEveryTable(shop.db());
+    addSales(shop.db());
     const auto before = counts(shop.db());
     const auto r = maintenance::clear(shop.dm(), *maintenance::storeOf(shop.dm()), {Box(box)}, kMoment);
     QVERIFY2(r.ok(), qPrintable(r.error.value_or(QString())));
@@ -529,8 +818,21 @@ void TestMaintenance::clearingEmptiesTheBoxesTables()
         else if (table != u"yhsz"_s && table != u"quanxian"_s)
             QVERIFY2(after.at(table) == n, qPrintable(table));
     }
-    QCOMPARE(fixture::count(shop.db(), u"danwei"_s), 1);
+    QCOMPARE(rowCount(shop.db(), u"danwei"_s), 1);
     QVERIFY(QFileInfo::exists(r.safetyCopy));
+    // What the triggers keep agrees with the ledgers left: the totals of each
+    // ledger and the commissions (nothing earned once the sales are gone).
+    for (const QString &ledger : {u"xsfx"_s, u"cgfx"_s, u"rkfx"_s})
+        QCOMPARE(sql::scalar(shop.db(), u"SELECT CAST(coalesce(sum(hs), 0) AS BIGINT) FROM fxhj"
+                                        " WHERE fx = ?"_s, {ledger}).toLongLong(),
+                 qint64(rowCount(shop.db(), ledger)));
+    sql::Query earned = sql::exec(shop.db(), commissiontotals::earnedStatement(QString()));
+    qint64 sltc = 0;
+    while (earned.next())
+        sltc += earned.toLongLong(1);
+    // A sale whose goods are gone earns nothing either.
+    const bool earning = box != int(Box::Sales) && box != int(Box::Basics);
+    QCOMPARE(sltc, earning ? fixture::units(u"2.25"_s) : 0);
 }
 
 void TestMaintenance::clearingStockKeepsGoodsAndPrices()
@@ -600,18 +902,29 @@ void TestMaintenance::clearingFailureLeavesEveryRow()
     QCOMPARE(counts(other.db()), otherBefore);
 }
 
+void TestMaintenance::clearingSafetyCopyRestoresTheShop_data()
+{
+    QTest::addColumn<bool>("server");
+    onEngine(false, "the file");
+    onEngine(true, "the server");
+}
+
 void TestMaintenance::clearingSafetyCopyRestoresTheShop()
 {
-    FreshShop shop;
+    QFETCH(bool, server);
+    SHOP_ON(shop, server);
     seedEveryTable(shop.db());
+    addSales(shop.db());
     const auto before = counts(shop.db());
+    const QStringList rows = everything(shop.db());
     auto store = maintenance::storeOf(shop.dm());
     const auto r = maintenance::clear(shop.dm(), *store, {Box::Basics, Box::Sales}, kMoment);
     QVERIFY(r.ok());
     QCOMPARE(QFileInfo(r.safetyCopy).fileName(), u"QLX20140112-093015-清除前.bak"_s);
-    QCOMPARE(fixture::count(shop.db(), u"sp"_s), 0);
+    QCOMPARE(rowCount(shop.db(), u"sp"_s), 0);
     QVERIFY(maintenance::restore(shop.dm(), *store, r.safetyCopy, kMoment.addSecs(60)).ok());
     QCOMPARE(counts(shop.db()), before);
+    QCOMPARE(everything(shop.db()), rows);
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)

@@ -1,6 +1,8 @@
 #include "ServerDatabase.h"
 
 #include "core/db/Engine.h"
+#include "core/db/Schema.h"
+#include "core/db/Udm1.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,4 +86,35 @@ ServerDatabase::~ServerDatabase()
 QSqlDatabase ServerDatabase::db() const
 {
     return QSqlDatabase::database(m_connection, false);
+}
+
+FreshServerShop::FreshServerShop()
+{
+    if (!m_server.available()) {
+        m_why = m_server.why();
+        return;
+    }
+    if (const auto error = schema::createServerDatabase(m_server.conninfo())) {
+        m_why = QStringLiteral("the server's shop could not be made: ") + *error;
+        return;
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    auto dm = std::make_unique<TDM1>(TDM1::Server{m_server.conninfo(), m_dir->path()});
+    if (const auto error = dm->open()) {
+        m_why = QStringLiteral("the server's shop could not be opened: ") + *error;
+        return;
+    }
+    m_dm = std::move(dm);
+}
+
+FreshServerShop::~FreshServerShop() = default;
+
+QSqlDatabase FreshServerShop::db()
+{
+    return m_dm->ADOC1();
+}
+
+QString FreshServerShop::dir() const
+{
+    return m_dir ? m_dir->path() : QString();
 }

@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // A database of its own on the throwaway PostgreSQL server that CTest starts
 // for the engine tests (scripts/test-postgres.sh), made empty and dropped
@@ -40,3 +43,28 @@ private:
         if (!(server).available())                                                                \
             QSKIP(qPrintable((server).why()));                                                    \
     } while (false)
+
+class TDM1;
+
+// A fresh shop made on a database of its own on the test server, with its
+// data module open and a temporary folder of its own as its data directory
+// (where its backup folder goes). Without a server, available() is false.
+class FreshServerShop
+{
+public:
+    FreshServerShop();
+    ~FreshServerShop();
+
+    bool available() const { return m_dm != nullptr; }
+    QString why() const { return m_why; }
+    TDM1 &dm() { return *m_dm; }
+    QSqlDatabase db();
+    QString dir() const;
+    ServerDatabase &server() { return m_server; }
+
+private:
+    ServerDatabase m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TDM1> m_dm;
+    QString m_why;
+};

@@ -546,6 +546,10 @@ void EngineTest::shopFileIsCopiedToTheServer()
                  QString());
         QCOMPARE(fixture::post(db, retail, u"XSD20240315002"_s, u"B 1 8 8"_s, u"甲 0 8"_s), QString());
         sql::exec(db, u"DELETE FROM sp WHERE txm = 'B'"_s);  // a gap in the numbers
+        // A handler whose only sale went again: counted in and out, all 0.
+        sql::exec(db, u"INSERT INTO xsfx (dh, rq, jsr, txm, ppgg, dw, sl, je) VALUES"
+                      " ('XSD20240315003', '2024-03-15', '李四', 'A', '商品A', '个', 10000, 300000)"_s);
+        sql::exec(db, u"DELETE FROM xsfx WHERE jsr = '李四'"_s);
     }
     servercopy::Copied copied;
     QStringList heard;
@@ -723,7 +727,7 @@ void EngineTest::programStartsOnTheServer()
     QVERIFY(shop.available());
     QVERIFY(!schema::createServerDatabase(shop.conninfo()));
 
-    TDM1 dm(TDM1::Server{shop.conninfo()});
+    TDM1 dm(TDM1::Server{shop.conninfo(), QString()});
     const auto error = dm.open();
     QVERIFY2(!error, qPrintable(error.value_or(QString())));
     QCOMPARE(dm.ATdanwei1().mczc, u"五金商行"_s);

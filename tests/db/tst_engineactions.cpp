@@ -45,7 +45,7 @@ public:
             qWarning("%s", qPrintable(*error));
             return;
         }
-        m_onServer = std::make_unique<TDM1>(TDM1::Server{m_server.conninfo()});
+        m_onServer = std::make_unique<TDM1>(TDM1::Server{m_server.conninfo(), QString()});
         if (const auto error = m_onServer->open()) {
             qWarning("%s", qPrintable(*error));
             m_onServer.reset();

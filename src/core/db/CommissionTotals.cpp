@@ -165,6 +165,11 @@ QStringList creation(engine::Kind kind)
     return all;
 }
 
+QStringList tableNames()
+{
+    return {u"xstc"_s, u"xstc_changed"_s};
+}
+
 QStringList sqliteTriggerNames()
 {
     return {u"xstc_sale_added"_s,  u"xstc_sale_removed"_s,  u"xstc_sale_changed"_s,

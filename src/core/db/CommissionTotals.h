@@ -42,6 +42,9 @@ namespace commissiontotals {
 // triggers are the engine's own; the statements in them are the same.
 QStringList creation(engine::Kind kind);
 
+// The tables of the counts, xstc and xstc_changed.
+QStringList tableNames();
+
 // The names of the file's triggers (a bulk load drops them and counts at the end).
 QStringList sqliteTriggerNames();
 

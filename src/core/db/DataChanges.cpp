@@ -2,6 +2,7 @@
 
 #include "core/db/SqlFunctions.h"
 
+#include <QMutex>
 #include <QSqlDatabase>
 
 #include <sqlite3.h>
@@ -11,6 +12,15 @@
 
 namespace {
 
+// The announcers by connection. A connection is used on one thread, but
+// connections of other threads (maintenance, reading aside) find and make
+// theirs in the same map.
+QMutex &announcersLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 std::map<QString, std::unique_ptr<DataChanges>> &announcers()
 {
     static std::map<QString, std::unique_ptr<DataChanges>> all;
@@ -19,6 +29,7 @@ std::map<QString, std::unique_ptr<DataChanges>> &announcers()
 
 DataChanges *existing(const QSqlDatabase &db)
 {
+    const QMutexLocker locked(&announcersLock());
     const auto it = announcers().find(db.connectionName());
     return it == announcers().end() ? nullptr : it->second.get();
 }
@@ -27,6 +38,7 @@ DataChanges *existing(const QSqlDatabase &db)
 
 DataChanges *DataChanges::of(const QSqlDatabase &db)
 {
+    const QMutexLocker locked(&announcersLock());
     std::unique_ptr<DataChanges> &slot = announcers()[db.connectionName()];
     if (!slot)
         slot.reset(new DataChanges);
@@ -41,6 +53,7 @@ void DataChanges::watch(const QSqlDatabase &db)
 
 void DataChanges::forget(const QString &connectionName)
 {
+    const QMutexLocker locked(&announcersLock());
     announcers().erase(connectionName);
 }
 

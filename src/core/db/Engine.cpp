@@ -29,8 +29,12 @@ QStringList counterCatchUp(Kind kind, const QString &table, const QString &colum
 {
     if (kind != Kind::Postgres)
         return {};
+    // Never back: a sequence is not rolled back with the transaction that
+    // moved it, so a lower number set by a copy that then failed would be
+    // given again to rows that still hold it. nextval() says where it stands.
     return {QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'),"
-                           " coalesce((SELECT max(%2) FROM %1), 0) + 1, false)")
+                           " greatest(coalesce((SELECT max(%2) FROM %1), 0) + 1,"
+                           " nextval(pg_get_serial_sequence('%1', '%2'))), false)")
                 .arg(table, column)};
 }
 
@@ -368,6 +372,66 @@ std::optional<QString> openServer(QSqlDatabase &db, const QString &conninfo)
     if (!prepareConnection(db))
         return QStringLiteral("cannot prepare the connection: ") + db.lastError().text();
     return std::nullopt;
+}
+
+QStringList snapshotRead(Kind kind)
+{
+    if (kind != Kind::Postgres)
+        return {};
+    return {QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")};
+}
+
+QStringList lockTables(Kind kind, const QStringList &tables)
+{
+    if (kind != Kind::Postgres || tables.isEmpty())
+        return {};
+    // Another counter in the middle of a document is waited for, not forever.
+    return {QStringLiteral("SET LOCAL lock_timeout = '10s'"),
+            QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) +
+                QStringLiteral(" IN ACCESS EXCLUSIVE MODE")};
+}
+
+QStringList emptyTables(Kind kind, const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return {};
+    if (kind == Kind::Postgres)
+        return {QStringLiteral("TRUNCATE ") + tables.join(QStringLiteral(", "))};
+    QStringList all;
+    for (const QString &t : tables)
+        all << QStringLiteral("DELETE FROM ") + t;
+    return all;
+}
+
+namespace {
+
+QStringList triggersOf(Kind kind, const QStringList &tables, const QString &what)
+{
+    if (kind != Kind::Postgres)
+        return {};
+    QStringList all;
+    for (const QString &t : tables)
+        all << QStringLiteral("ALTER TABLE ") + t + u' ' + what + QStringLiteral(" TRIGGER USER");
+    return all;
+}
+
+}  // namespace
+
+QStringList pauseTriggers(Kind kind, const QStringList &tables)
+{
+    return triggersOf(kind, tables, QStringLiteral("DISABLE"));
+}
+
+QStringList resumeTriggers(Kind kind, const QStringList &tables)
+{
+    return triggersOf(kind, tables, QStringLiteral("ENABLE"));
+}
+
+QStringList reclaimRoom(Kind kind)
+{
+    if (kind == Kind::Postgres)
+        return {QStringLiteral("VACUUM (ANALYZE)")};
+    return {QStringLiteral("VACUUM"), QStringLiteral("ANALYZE")};
 }
 
 int ownRelations(const QSqlDatabase &db)

@@ -31,8 +31,10 @@ inline bool onServer(const QSqlDatabase &db) { return of(db) == Kind::Postgres; 
 // A table's counter: a key numbered in the order of entry, never used twice.
 QString counterColumn(Kind kind, const QString &name);
 // After rows were written with their counters given (a shop copied in), what
-// makes the next new row of the table take the number after the largest.
-// SQLite's counter always does; the server's sequence must be told.
+// makes the next new row of the table take a number after the largest.
+// SQLite's counter always does; the server's sequence must be told, and is
+// never moved back (it keeps its place when the transaction fails, and any
+// number it gave before may still be held by a row).
 QStringList counterCatchUp(Kind kind, const QString &table, const QString &column);
 // A whole number: a Decimal's scaled units, or a reference to a counter.
 // SQLite's INTEGER holds 64 bits; the server's needs to be named bigint.
@@ -151,6 +153,35 @@ std::optional<QString> setConnectionString(QSqlDatabase &db, const QString &conn
 // Opens a QPSQL connection (added, not yet open) on the server of a
 // connection string and prepares it. Returns why it cannot, or nothing.
 std::optional<QString> openServer(QSqlDatabase &db, const QString &conninfo);
+
+// ---- The shop as a whole ---------------------------------------------------------
+// What follows BEGIN so that the transaction reads the database as it stood
+// at one moment, whatever others commit meanwhile: on the server a
+// repeatable-read, read-only transaction; nothing on SQLite, whose read
+// transaction on the file is such a snapshot already.
+QStringList snapshotRead(Kind kind);
+// What, inside a transaction, keeps everyone else from reading or writing the
+// tables until it ends, waiting a few seconds at most for those at work on
+// them: on the server a lock of each table; nothing on SQLite, where the
+// first write of a transaction has the file to itself.
+QStringList lockTables(Kind kind, const QStringList &tables);
+// What empties the tables inside a transaction, without running their row
+// triggers on the server (whoever empties them so fills what the triggers
+// keep himself). On SQLite each table's rows are deleted, which runs them.
+QStringList emptyTables(Kind kind, const QStringList &tables);
+// What keeps the tables' own triggers from running while rows are loaded in
+// bulk inside a transaction, and what lets them run again; whoever pauses
+// them fills what they keep himself, in one statement over the whole. On the
+// server a trigger's function runs for every row, many times the cost of the
+// row: ALTER TABLE … DISABLE TRIGGER USER, undone with the transaction when
+// it fails (the role owns the shop's tables, having made them). Nothing on
+// SQLite, where the triggers run cheaply in the process.
+QStringList pauseTriggers(Kind kind, const QStringList &tables);
+QStringList resumeTriggers(Kind kind, const QStringList &tables);
+// What gives the room of deleted rows back to the database in place and
+// brings the planner's statistics up to date: on the server VACUUM, run
+// outside any transaction. The shop file is compacted into a copy instead.
+QStringList reclaimRoom(Kind kind);
 
 // ---- Emptiness ----------------------------------------------------------------------
 // How many tables, views and sequences of its own the database holds (the

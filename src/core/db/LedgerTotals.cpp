@@ -68,6 +68,11 @@ QStringList ledgers()
     return {u"xsfx"_s, u"cgfx"_s, u"rkfx"_s};
 }
 
+QStringList tableNames()
+{
+    return {u"fxhj"_s};
+}
+
 QStringList creation(engine::Kind kind)
 {
     using engine::integerColumn;

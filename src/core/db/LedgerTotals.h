@@ -29,6 +29,9 @@ namespace ledgertotals {
 // The ledgers kept summed, by their table names.
 QStringList ledgers();
 
+// The table of the totals, fxhj.
+QStringList tableNames();
+
 // The table and its triggers, for a new database and an older one alike (each
 // statement is safe on a database that has what it makes). The triggers are
 // the engine's own; the statements in them are the same.

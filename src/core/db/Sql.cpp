@@ -32,14 +32,15 @@ bool isDiskFull(const QSqlError &error)
 // is folded back once that transaction is rolled back.
 QSet<QString> &foldAfterRollback()
 {
-    static QSet<QString> names;
+    thread_local QSet<QString> names;
     return names;
 }
 
-// Connections with a Transaction open.
+// Connections with a Transaction open (each thread its own: a connection is
+// used on the thread that opened it).
 QSet<QString> &openTransactions()
 {
-    static QSet<QString> names;
+    thread_local QSet<QString> names;
     return names;
 }
 

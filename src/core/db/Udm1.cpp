@@ -20,7 +20,8 @@ TDM1::TDM1(const QString &dataDir)
 }
 
 TDM1::TDM1(const Server &server)
-    : m_dataDir(QCoreApplication::applicationDirPath()),
+    : m_dataDir(server.dataDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                         : QDir(server.dataDir).absolutePath()),
       m_server(server.conninfo),
       m_connectionName(QStringLiteral("ADOC1-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {

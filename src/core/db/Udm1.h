@@ -28,9 +28,12 @@ public:
     // The shop database QLXData1.db in dataDir (normally the program's directory).
     explicit TDM1(const QString &dataDir);
     // A shop database on a PostgreSQL server, reached by a libpq connection
-    // string (see engine::setConnectionString).
+    // string (see engine::setConnectionString). `dataDir` holds what the
+    // counter keeps beside it (the backup folder); the program's directory
+    // when empty.
     struct Server {
         QString conninfo;
+        QString dataDir;
     };
     explicit TDM1(const Server &server);
     ~TDM1();

@@ -165,28 +165,6 @@ QStringList withSidecars(const QString &path)
     return all;
 }
 
-// Removes a copy of ours and what SQLite left beside it; false when one
-// of them stays.
-bool removeCopy(const QString &path)
-{
-    bool gone = true;
-    for (const QString &p : withSidecars(path)) {
-        if (QFileInfo(p).isDir())
-            gone = false;
-        else if (QFileInfo::exists(p) && !QFile::remove(p))
-            gone = false;
-    }
-    return gone;
-}
-
-std::optional<QString> renameOver(const QString &from, const QString &to)
-{
-    if (std::rename(native(from).constData(), native(to).constData()) != 0)
-        return QStringLiteral("cannot rename ") + from + QStringLiteral(" to ") + to +
-               QStringLiteral(": ") + systemError();
-    return std::nullopt;
-}
-
 // A copy of the database at `source` written to `dest` page by page from one
 // snapshot: the read transaction held over every step keeps the copy to
 // what was committed when it began, whatever is written meanwhile. The copy
@@ -262,6 +240,52 @@ std::optional<QString> injected(const char *step)
 }  // namespace
 
 SqliteShopFile::SqliteShopFile(TDM1 &dm) : m_dm(dm) {}
+
+bool SqliteShopFile::removeCopy(const QString &path)
+{
+    bool gone = true;
+    for (const QString &p : withSidecars(path)) {
+        if (QFileInfo(p).isDir())
+            gone = false;
+        else if (QFileInfo::exists(p) && !QFile::remove(p))
+            gone = false;
+    }
+    return gone;
+}
+
+std::optional<QString> SqliteShopFile::renameOver(const QString &from, const QString &to)
+{
+    if (std::rename(native(from).constData(), native(to).constData()) != 0)
+        return QStringLiteral("cannot rename ") + from + QStringLiteral(" to ") + to +
+               QStringLiteral(": ") + systemError();
+    return std::nullopt;
+}
+
+std::optional<QString> SqliteShopFile::takeCandidate(const QString &backup,
+                                                     const QString &candidate,
+                                                     const Progress &progress)
+{
+    // Refused by its header before SQLite sees it.
+    if (auto refused = stampProblem(backup))
+        return refused;
+    // The chosen file is only read: everything is done on a copy of it. A
+    // log beside it (a shop file copied while it was open) goes along and is
+    // folded in.
+    std::optional<QString> error = byteCopy(backup, candidate, progress);
+    const QString log = backup + QString::fromLatin1(kSidecars[1]);
+    if (!error && QFileInfo(log).size() > 0)
+        error = byteCopy(log, candidate + QString::fromLatin1(kSidecars[1]), {});
+    if (!error) {
+        FileConnection c(candidate, false);
+        if (!c.handle())
+            error = c.error();
+        else if (auto e = run(c.handle(), "PRAGMA journal_mode = DELETE"))
+            error = *e;
+    }
+    if (!error)
+        error = checkCandidate(candidate);
+    return error;
+}
 
 QString SqliteShopFile::compactedName() const
 {
@@ -368,24 +392,11 @@ std::optional<QString> SqliteShopFile::restoreFrom(const QString &backup, const 
     if (!error)
         runAside(
             [&](const Progress &report) {
-                // The chosen file is only read: everything is done on a copy of it,
-                // which is also the file that goes into place. A log beside it (a
-                // shop file copied while it was open) goes along and is folded in.
-                error = byteCopy(backup, candidate, report);
-                const QString log = backup + QString::fromLatin1(kSidecars[1]);
-                if (!error && QFileInfo(log).size() > 0)
-                    error = byteCopy(log, candidate + QString::fromLatin1(kSidecars[1]), {});
+                // Everything is done on a copy of the chosen file, which is
+                // also the file that goes into place.
+                error = takeCandidate(backup, candidate, report);
                 if (!error && failsAt(Step::Copy))
                     error = injected("copy");
-                if (!error) {
-                    FileConnection c(candidate, false);
-                    if (!c.handle())
-                        error = c.error();
-                    else if (auto e = run(c.handle(), "PRAGMA journal_mode = DELETE"))
-                        error = *e;
-                }
-                if (!error)
-                    error = checkCandidate(candidate);
                 if (!error && failsAt(Step::Verify))
                     error = injected("verify");
                 // The shop as it stands, kept before anything replaces it.
@@ -548,11 +559,6 @@ std::optional<QString> SqliteShopFile::replaceShopBy(const QString &replacement)
     }
     runAside([&old](const Progress &) { QFile::remove(old); }, {});
     return std::nullopt;
-}
-
-std::unique_ptr<ShopStore> storeOf(TDM1 &dm)
-{
-    return std::make_unique<SqliteShopFile>(dm);
 }
 
 }  // namespace maintenance

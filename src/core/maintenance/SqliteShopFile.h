@@ -27,6 +27,17 @@ public:
     // is only read. Returns why it is refused.
     static std::optional<QString> checkCandidate(const QString &path);
 
+    // Copies the backup file chosen to `candidate` (with the log beside it,
+    // when it has one, folded in) and checks the copy as checkCandidate()
+    // does; the chosen file is only read. Returns why the copy cannot serve.
+    static std::optional<QString> takeCandidate(const QString &backup, const QString &candidate,
+                                                const Progress &progress);
+    // Removes a copy of ours with what SQLite left beside it; false when
+    // something of it stays.
+    static bool removeCopy(const QString &path);
+    // Renames a finished copy over where it goes.
+    static std::optional<QString> renameOver(const QString &from, const QString &to);
+
     // The temporary names the copies are written under.
     static QString partName(const QString &target) { return target + QStringLiteral(".part"); }
     QString compactedName() const;
