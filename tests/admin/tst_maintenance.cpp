@@ -14,6 +14,7 @@
 #include "core/maintenance/ServerCopy.h"
 #include "core/maintenance/SqliteShopFile.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -130,8 +131,17 @@ void seedEveryTable(const QSqlDatabase &db)
         const QString name = QString::fromLatin1(t.name);
         if (name == u"sp"_s || name == u"yhsz"_s || name == u"quanxian"_s || name == u"danwei"_s)
             continue;
-        while (rowCount(db, name) < 2)
-            sql::exec(db, u"INSERT INTO "_s + name + u" DEFAULT VALUES"_s);
+        // Numbered where a number must be unique (a server's headers).
+        const bool numbered = std::any_of(t.columns.begin(), t.columns.end(), [](const auto &c) {
+            return QLatin1String(c.name) == QLatin1String("dh");
+        });
+        while (rowCount(db, name) < 2) {
+            if (numbered)
+                sql::exec(db, u"INSERT INTO "_s + name + u" (dh) VALUES (?)"_s,
+                          sql::Binds{QVariant(name + QString::number(rowCount(db, name)))});
+            else
+                sql::exec(db, u"INSERT INTO "_s + name + u" DEFAULT VALUES"_s);
+        }
     }
 }
 

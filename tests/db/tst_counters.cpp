@@ -187,10 +187,11 @@ private:
 };
 
 QStringList workerArguments(const QString &place, bool onServer, const QString &counter,
-                            quint32 seed, int operations)
+                            quint32 seed, int operations, int pauseMs = 0)
 {
     return {onServer ? u"--server"_s : u"--data"_s, place, u"--counter"_s, counter, u"--seed"_s,
-            QString::number(seed), u"--operations"_s, QString::number(operations)};
+            QString::number(seed), u"--operations"_s, QString::number(operations),
+            u"--pause-ms"_s, QString::number(pauseMs)};
 }
 
 }  // namespace
@@ -440,18 +441,28 @@ void CountersTest::killedCounterLosesNothing()
                           : 40;
     QRandomGenerator random(20261213);
     Journal journal;
+    int killed = 0;
     QElapsedTimer clock;
     clock.start();
     for (int k = 0; k < kills; ++k) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // At most 150 operations a run, so that 40 runs stay below the
+        // day's 999 documents of a kind, a little apart so that the run
+        // outlasts the moment it is killed.
         p.start(QStringLiteral(COUNTER_WORKER),
-                workerArguments(shop->place(), onServer, u"收银台"_s, 5000 + k, 1000000));
+                workerArguments(shop->place(), onServer, u"收银台"_s, 5000 + k, 150, 3));
         QVERIFY(p.waitForStarted());
-        // Killed at a random moment once it is under way.
-        QTest::qWait(int(random.bounded(60, 400)));
-        p.kill();
-        QVERIFY(p.waitForFinished(10000));
+        // Killed at a random moment once it is under way (unless it was
+        // quicker than that and ended by itself).
+        QTest::qWait(int(random.bounded(20, 300)));
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            QVERIFY(p.waitForFinished(10000));
+            ++killed;
+        } else {
+            QCOMPARE(p.exitCode(), 0);
+        }
         journal.read(p.readAllStandardOutput());
         journal.cutOff();
         const QStringList broken = invariantsBroken(db) + journal.missing(db);
@@ -459,8 +470,9 @@ void CountersTest::killedCounterLosesNothing()
                  qPrintable(u"after kill %1: "_s.arg(k + 1) + broken.mid(0, 20).join(u'\n')));
     }
     QVERIFY2(journal.stops().isEmpty(), qPrintable(journal.stops().join(u'\n')));
-    qInfo("%d kills, %d operations committed, in %lld ms", kills, journal.committed(),
-          clock.elapsed());
+    qInfo("%d runs, %d killed, %d operations committed, in %lld ms", kills, killed,
+          journal.committed(), clock.elapsed());
+    QVERIFY(killed >= kills * 3 / 4);
     QVERIFY(journal.committed() > kills);
 }
 
