@@ -314,6 +314,18 @@ void ListGrid::readAside(const QSqlDatabase &db,
         throw DbError(*failed);
 }
 
+Snapshot ListGrid::printedRows() const
+{
+    const QString connection = rows().connectionName();
+    const QSqlDatabase db =
+        connection.isEmpty() ? QSqlDatabase() : QSqlDatabase::database(connection, false);
+    if (!db.isValid())
+        return rows().shownRows();  // rows at hand
+    Snapshot all;
+    readAside(db, [this, &all](const QSqlDatabase &reader) { all = rows().shownRowsOn(reader); });
+    return all;
+}
+
 void ListGrid::openQuery(const QSqlDatabase &db, ListQuery query)
 {
     GridRows::Pending opened = rows().opening(db.connectionName(), std::move(query));

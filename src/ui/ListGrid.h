@@ -107,6 +107,10 @@ public:
     void setReader(Reader reader) { m_reader = std::move(reader); }
     // Runs `work` through the reader; a failure is thrown as DbError.
     void readAside(const QSqlDatabase &db, const std::function<void(const QSqlDatabase &)> &work) const;
+    // Every row as shown, for printing and export: a window onto a list
+    // reads its statement whole, through the reader (a year's statistics
+    // take a while). Throws DbError.
+    Snapshot printedRows() const;
     // Shows a window onto a list read beforehand (GridRows::opening, read
     // through readAside) as openQuery() shows it.
     void showOpened(GridRows::Pending opened);

@@ -412,10 +412,16 @@ int GridRows::pagesHeld() const
 
 Snapshot GridRows::shownRows() const
 {
+    // Rows at hand need no connection.
+    return shownRowsOn(m_window ? windowDb() : QSqlDatabase());
+}
+
+Snapshot GridRows::shownRowsOn(const QSqlDatabase &db) const
+{
     if (m_window && m_window->sorted) {
         // Read in the statement's own order, laid out in the keys' order.
         const ListQuery &q = m_window->query;
-        Snapshot all = Snapshot::fetch(windowDb(), q.statement(q.order()), q.binds());
+        Snapshot all = Snapshot::fetch(db, q.statement(q.order()), q.binds());
         const int k = all.columnIndex(q.key());
         std::vector<std::pair<qint64, int>> rows;
         rows.reserve(size_t(all.rowCount()));
@@ -433,7 +439,7 @@ Snapshot GridRows::shownRows() const
         return all;
     }
     if (m_window)
-        return Snapshot::fetch(windowDb(), m_window->query.statement(m_window->order),
+        return Snapshot::fetch(db, m_window->query.statement(m_window->order),
                                m_window->query.binds());
     Snapshot s = *m_rows;
     s.permute(m_order);

@@ -132,6 +132,9 @@ public:
     // the cell table is laid out anew; a window reads its statement whole,
     // once (throws DbError).
     Snapshot shownRows() const;
+    // The same read on `db`, a connection onto the same database (another
+    // thread's, while the window waits). Throws DbError.
+    Snapshot shownRowsOn(const QSqlDatabase &db) const;
     // Rows first..first + count - 1 as shown (fewer at the end), the same way.
     Snapshot shownRows(int first, int count) const;
 

@@ -145,7 +145,7 @@ void TFszfx1::SB88Click()
     TFdyszfx1 form;
     form.setHeading(m_context.DM1.ATdanwei1(), TFdyszfx1::title());
     try {
-        form.setDataset(DBGrid1->rows().shownRows());
+        form.setDataset(DBGrid1->printedRows());
     } catch (const DbError &e) {
         msg::error(this, e.message());
         return;

@@ -539,7 +539,7 @@ void AddressListWindow::printClick()
     const std::unique_ptr<report::ListForm> form = m_words.printForm();
     form->setHeading(m_context.DM1.ATdanwei1(), m_words.printTitle);
     try {
-        form->setDataset(DBGrid1->rows().shownRows());
+        form->setDataset(DBGrid1->printedRows());
     } catch (const DbError &e) {
         msg::error(this, e.message());
         return;

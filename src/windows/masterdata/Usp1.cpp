@@ -165,7 +165,7 @@ void TFsp1::printClick()
     TFdysp1 form;
     form.setHeading(m_context.DM1.ATdanwei1(), TFdysp1::title());
     try {
-        form.setDataset(DBGrid1->rows().shownRows());
+        form.setDataset(DBGrid1->printedRows());
     } catch (const DbError &e) {
         msg::error(this, e.message());
         return;

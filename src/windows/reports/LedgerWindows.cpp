@@ -94,7 +94,7 @@ void LedgerReportWindow::SB88Click()
     for (int i = 0; i < m_words.printColumnTitles.size(); ++i)
         form->setColumnTitle(i, m_words.printColumnTitles.at(i));
     try {
-        form->setDataset(DBGrid1->rows().shownRows());
+        form->setDataset(DBGrid1->printedRows());
     } catch (const DbError &e) {
         msg::error(this, e.message());
         return;

@@ -173,7 +173,7 @@ void StatisticsWindow::BB2Click()
         return;
     std::unique_ptr<report::ListForm> form = m_words.printForm();
     form->setHeading(m_context.DM1.ATdanwei1(), m_words.printTitle);
-    form->setDataset(DBGrid1->rows().shownRows());
+    form->setDataset(DBGrid1->printedRows());
     for (size_t i = 0; i < m_sums.size(); ++i)
         form->setTotal(int(i) + 1, m_sums[i].toShortest());
     if (previewer)

@@ -36,7 +36,7 @@ void printList(QWidget *parent, const WindowContext &context, ListWindow &list,
 {
     form->setHeading(context.DM1.ATdanwei1(), title);
     try {
-        form->setDataset(list.grid()->rows().shownRows());
+        form->setDataset(list.grid()->printedRows());
     } catch (const DbError &e) {
         msg::error(parent, e.message());
         return;

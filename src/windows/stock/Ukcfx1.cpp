@@ -217,7 +217,7 @@ void TFkcfx1::SB77Click()
 void TFkcfx1::preview(report::ListForm &form)
 {
     try {
-        form.setDataset(DBGrid1->rows().shownRows());
+        form.setDataset(DBGrid1->printedRows());
     } catch (const DbError &e) {
         msg::error(this, e.message());
         return;
