@@ -53,14 +53,14 @@ struct Figures {
 
 const HeaderInput kHeader{QDate::currentDate(), u"散客"_s, u"张三"_s, QString(), u"0"_s, u"0"_s};
 
-// Enters and finalizes a document of the articles; the times of each line
-// and of the finalizing go into the vectors when given.
-QString enterAndFinalize(const QSqlDatabase &db, const std::vector<Goods> &articles,
-                         std::vector<double> *lineMs, double *finalizeMs)
+// Enters a document of the articles under a number reserved for it; the
+// time of each line goes into `lineMs` when given.
+QString enter(const QSqlDatabase &db, const std::vector<Goods> &articles,
+              std::vector<double> *lineMs)
 {
     const Descriptor &retail = descriptor(DocumentKind::Retail);
-    const QDate today = QDate::currentDate();
-    const QString dh = numbering::reserveNext(db, numbering::Kind::Retail, today).number;
+    const QString dh =
+        numbering::reserveNext(db, numbering::Kind::Retail, QDate::currentDate()).number;
     for (const Goods &g : articles) {
         QElapsedTimer t;
         t.start();
@@ -72,16 +72,23 @@ QString enterAndFinalize(const QSqlDatabase &db, const std::vector<Goods> &artic
         if (!r.outcome.ok())
             qFatal("refused: %s", qPrintable(r.outcome.message));
     }
+    return dh;
+}
+
+// Finalizes the document and closes its window; the milliseconds it took.
+double finalizeTimed(const QSqlDatabase &db, const QString &dh)
+{
+    const Descriptor &retail = descriptor(DocumentKind::Retail);
     QElapsedTimer t;
     t.start();
-    const documents::Saved s = finalize(db, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
-    if (finalizeMs)
-        *finalizeMs = msSince(t);
+    const documents::Saved s =
+        finalize(db, retail, dh, Mode::New, kHeader, u"系统管理员"_s, QDate::currentDate());
+    const double ms = msSince(t);
     if (!s.outcome.ok())
         qFatal("refused: %s", qPrintable(s.outcome.message));
     if (s.next.status == numbering::Result::Made)
         abandon(db, retail, s.next.number);  // the window closes
-    return dh;
+    return ms;
 }
 
 Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another, int runs,
@@ -136,9 +143,9 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
 
     std::vector<double> lineMs, finalizeMs;
     for (int r = 0; r < runs; ++r) {
-        double ms = 0;
-        made << enterAndFinalize(db, sets[0], &lineMs, &ms);
-        finalizeMs.push_back(ms);
+        const QString dh = enter(db, sets[0], &lineMs);
+        finalizeMs.push_back(finalizeTimed(db, dh));
+        made << dh;
     }
     f.addMs = median(lineMs);
     f.finalizeMs = median(finalizeMs);
@@ -156,25 +163,11 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
             threads.emplace_back(QThread::create([&, c] {
                 const std::unique_ptr<TDM1> own = another();
                 const QSqlDatabase cdb = own->ADOC1();
-                const Descriptor &retail = descriptor(DocumentKind::Retail);
-                const QDate today = QDate::currentDate();
-                const QString dh =
-                    numbering::reserveNext(cdb, numbering::Kind::Retail, today).number;
-                for (const Goods &g : sets[c])
-                    addLine(cdb, retail, dh,
-                            {g.txm, g.ppgg, g.dw, u"1"_s, defaultPrice(retail, g).toShortest(),
-                             g.kcjg});
+                const QString dh = enter(cdb, sets[c], nullptr);
                 ++ready;
                 while (ready.load() < 4)
                     QThread::yieldCurrentThread();
-                QElapsedTimer t;
-                t.start();
-                const documents::Saved s = finalize(cdb, retail, dh, Mode::New, kHeader, u"系统管理员"_s, today);
-                times[c] = msSince(t);
-                if (!s.outcome.ok())
-                    qFatal("refused: %s", qPrintable(s.outcome.message));
-                if (s.next.status == numbering::Result::Made)
-                    abandon(cdb, retail, s.next.number);
+                times[c] = finalizeTimed(cdb, dh);
                 numbers[c] = dh;
             }));
             threads.back()->start();

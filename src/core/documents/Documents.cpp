@@ -269,6 +269,17 @@ void abandonIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
               {dh});
 }
 
+// What a window leaves when it gives up its document: its unsaved changes
+// and its hold on the number. Lines of a number another counter holds are
+// that counter's and stay.
+void abandonOwnIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
+{
+    if (numbering::heldElsewhere(db, dh))
+        return;
+    abandonIn(db, d, dh);
+    numbering::releaseIn(db, dh);
+}
+
 void settleMarksIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
 {
     sql::exec(db, u"UPDATE "_s + d.lineTable + u" SET bj = 'yz' WHERE dh = ? AND bj = 'dz'"_s,
@@ -290,10 +301,6 @@ std::vector<stockrules::LineValues> stockLines(const std::vector<Line> &lines)
     return values;
 }
 
-void holdArticlesOf(const QSqlDatabase &db, const std::vector<Line> &lines)
-{
-    stockrules::holdArticles(db, stockLines(lines));
-}
 
 // The posting of a saved document: one ledger row and one stock change per
 // line, then the receipt or payment row when money changed hands.
@@ -301,7 +308,6 @@ void postIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
             const std::vector<Line> &lines, const QString &rq, const QString &partner,
             const QString &handler, const Decimal &settled)
 {
-    holdArticlesOf(db, lines);
     stockrules::applyLines(db, d.stockRule, stockrules::Direction::Post, stockLines(lines));
     // The ledger rows many to a statement: on a server each statement is a
     // round trip. They come last: their triggers change the day's totals,
@@ -358,7 +364,6 @@ Outcome reverseIn(const QSqlDatabase &db, const Descriptor &d, const Header &h)
     if (h.shbj != kPosted)
         return refusal(u"本单据已经反审！"_s, Field::None, Severity::Warning);
     const std::vector<Line> posted = linesWhere(db, d, h.dh, u"bj <> 'dz'"_s);
-    holdArticlesOf(db, posted);
     stockrules::applyLines(db, d.stockRule, stockrules::Direction::Reverse, stockLines(posted));
     sql::exec(db, u"DELETE FROM "_s + d.ledgerTable + u" WHERE dh = ?"_s, {h.dh});
     if (d.carriesMoney())
@@ -877,11 +882,7 @@ Outcome abandon(const QSqlDatabase &db, const Descriptor &d, const QString &dh)
     try {
         sql::retryingConflicts([&] {
             Transaction tx(db);
-            // Lines of a number another counter holds are that counter's.
-            if (numbering::heldElsewhere(db, dh))
-                return;
-            abandonIn(db, d, dh);
-            numbering::releaseIn(db, dh);
+            abandonOwnIn(db, d, dh);
             tx.commit();
         });
     } catch (const DbError &e) {
@@ -903,10 +904,7 @@ Taken takeHeld(const QSqlDatabase &db, const Descriptor &d, const QString &curre
                     refusal(u"所选单据不是挂单，不能取单！"_s, Field::None, Severity::Warning);
                 return r;
             }
-            if (!numbering::heldElsewhere(db, currentDh)) {
-                abandonIn(db, d, currentDh);
-                numbering::releaseIn(db, currentDh);
-            }
+            abandonOwnIn(db, d, currentDh);
             if (!numbering::claimIn(db, heldDh)) {
                 r.outcome =
                     refusal(numbering::heldElsewhereMessage(), Field::None, Severity::Warning);

@@ -117,10 +117,40 @@ Stock afterMovement(const Stock &s, const Decimal &quantity)
     return r;
 }
 
-void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineValues &line)
+namespace {
+
+// The key of an article's lock: the same in every program on every machine.
+qint64 articleKey(const LineValues &line)
 {
-    applyLines(db, rule, direction, {line});
+    // FNV-1a over the three texts' UTF-8, each ended by a unit separator.
+    quint64 h = 14695981039346656037ull;
+    for (const QString *text : {&line.ppgg, &line.txm, &line.dw}) {
+        const QByteArray bytes = text->toUtf8();
+        for (char c : bytes) {
+            h ^= quint8(c);
+            h *= 1099511628211ull;
+        }
+        h ^= 0x1f;
+        h *= 1099511628211ull;
+    }
+    return qint64(h);
 }
+
+void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines)
+{
+    const QString statement = engine::keyLocksStatement(engine::of(db));
+    if (statement.isEmpty())
+        return;
+    std::vector<qint64> keys;
+    keys.reserve(lines.size());
+    for (const LineValues &l : lines)
+        keys.push_back(articleKey(l));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    sql::exec(db, statement, {engine::keyList(keys)});
+}
+
+}  // namespace
 
 void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
                 const std::vector<LineValues> &lines)
@@ -135,14 +165,16 @@ void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
         return Key{textOf(l.ppgg), textOf(l.txm), textOf(l.dw)};
     };
 
+    holdArticles(db, lines);
+
     // The first goods row of each article the lines name, read at once
     // (and held until the transaction ends, on the server).
-    std::map<Key, Row> rows;
     std::vector<Key> wanted;
     for (const LineValues &l : lines)
-        if (rows.emplace(keyOf(l), Row{}).second)
-            wanted.push_back(keyOf(l));
-    rows.clear();
+        wanted.push_back(keyOf(l));
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::map<Key, Row> rows;
     constexpr size_t keysAtOnce = 50;
     for (size_t first = 0; first < wanted.size(); first += keysAtOnce) {
         const size_t last = std::min(wanted.size(), first + keysAtOnce);
@@ -202,36 +234,6 @@ void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
                   {qint64(row.stock.quantity.units()), qint64(row.stock.unitCost.units()),
                    qint64(row.stock.value.units()), row.id});
     }
-}
-
-qint64 articleKey(const LineValues &line)
-{
-    // FNV-1a over the three texts' UTF-8, each ended by a unit separator.
-    quint64 h = 14695981039346656037ull;
-    for (const QString *text : {&line.ppgg, &line.txm, &line.dw}) {
-        const QByteArray bytes = text->toUtf8();
-        for (char c : bytes) {
-            h ^= quint8(c);
-            h *= 1099511628211ull;
-        }
-        h ^= 0x1f;
-        h *= 1099511628211ull;
-    }
-    return qint64(h);
-}
-
-void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines)
-{
-    const QString statement = engine::keyLocksStatement(engine::of(db));
-    if (statement.isEmpty())
-        return;
-    std::vector<qint64> keys;
-    keys.reserve(lines.size());
-    for (const LineValues &l : lines)
-        keys.push_back(articleKey(l));
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    sql::exec(db, statement, {engine::keyList(keys)});
 }
 
 }  // namespace stockrules

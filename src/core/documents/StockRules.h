@@ -10,7 +10,7 @@ class QSqlDatabase;
 
 // The three ways a document line changes an article's stock, in one place.
 // Every posting and every reversal of a sales, purchase or movement document
-// goes through apply().
+// goes through applyLines().
 //
 //  - Sale: the quantity sold leaves stock; the stock is revalued at the
 //    unchanged unit cost. A return (negative quantity) raises the stock.
@@ -52,29 +52,24 @@ struct LineValues {
     Decimal cbjg;
 };
 
-// Finds the article by name, code and unit (the first such goods row) and
-// applies the rule to it. An article that no longer exists is created under
-// the category "未知", priced from the line, and a reversal also fills its
-// purchase price jj. Throws DbError, also when a value would leave the range
-// of Decimal (nothing of that line is written then).
-void apply(const QSqlDatabase &db, Rule rule, Direction direction, const LineValues &line);
-// The same for a document's lines, in their order (a line sees the stock the
-// lines before it left): the articles' rows are read at once and each is
+// Applies the rule to each line's article in the order of the lines (a line
+// sees the stock the lines before it left); an article is its first goods
+// row by name, code and unit. An article that no longer exists is created
+// under the category "未知", priced from the line, and a reversal also fills
+// its purchase price jj. The articles' rows are read at once and each is
 // written once, so that a posting costs a few statements, not two a line.
+//
+// First it holds every article the lines name until the transaction ends,
+// one lock per article taken in one fixed order (by a key made from the
+// article's name, code and unit), so that two counters posting the same
+// articles wait for each other instead of deadlocking, and two postings of
+// an article no goods row has yet make one row (nothing on SQLite, where one
+// connection writes at a time); the rows are read for update.
+//
+// Throws DbError, also when a value would leave the range of Decimal
+// (nothing of the document is written then).
 void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
                 const std::vector<LineValues> &lines);
-
-// Before a posting or a reversal applies its lines: holds every article the
-// lines name until the transaction ends, one lock per article taken in one
-// fixed order (by a key made from the article's name, code and unit), so
-// that two counters posting the same articles wait for each other instead of
-// deadlocking, and two postings of an article no goods row has yet make one
-// row. Nothing on SQLite, where one connection writes at a time. Throws
-// DbError.
-void holdArticles(const QSqlDatabase &db, const std::vector<LineValues> &lines);
-
-// The key of an article's lock: the same in every program on every machine.
-qint64 articleKey(const LineValues &line);
 
 // The category of goods rows that postings create.
 QString unknownCategory();  // "未知"
