@@ -73,8 +73,12 @@ QStringList everything(const QSqlDatabase &db)
         if (earned.toLongLong(1) != 0 || earned.toLongLong(2) != 0 || earned.toLongLong(3) != 0)
             all << u"earned: "_s + QStringList{earned.text(0), earned.text(1), earned.text(2),
                                            earned.text(3), earned.text(4)}.join(u'|');
-    sql::Query totals = sql::exec(db, u"SELECT fx, rq, fh, hs, sl, je, cbje, maoli, yc FROM fxhj"
-                                      " WHERE hs <> 0 ORDER BY fx, rq, fh"_s);
+    // Summed over the counters' rows, which a copy or a recount gathers.
+    sql::Query totals = sql::exec(
+        db, u"SELECT fx, rq, fh, CAST(sum(hs) AS BIGINT), CAST(sum(sl) AS BIGINT),"
+            " CAST(sum(je) AS BIGINT), CAST(sum(cbje) AS BIGINT), CAST(sum(maoli) AS BIGINT),"
+            " CAST(sum(yc) AS BIGINT) FROM fxhj GROUP BY fx, rq, fh HAVING sum(hs) <> 0"
+            " ORDER BY fx, rq, fh"_s);
     while (totals.next()) {
         QStringList cells;
         for (int i = 0; i < 9; ++i)

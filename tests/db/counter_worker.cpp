@@ -263,7 +263,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<TDM1> dm = option(u"--server"_s).isEmpty()
                                    ? std::make_unique<TDM1>(option(u"--data"_s))
-                                   : std::make_unique<TDM1>(TDM1::Server{option(u"--server"_s)});
+                                   : std::make_unique<TDM1>(TDM1::Server{option(u"--server"_s), {}});
     if (const auto error = dm->open()) {
         say(u"STOP "_s + *error);
         return 2;

@@ -6,6 +6,8 @@
 #include "ServerDatabase.h"
 #include "TestSupport.h"
 
+#include "core/db/CommissionTotals.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/Numbering.h"
 #include "core/db/Schema.h"
 #include "core/db/Sql.h"
@@ -120,6 +122,37 @@ QStringList invariantsBroken(const QSqlDatabase &db)
     }
     if (articles != kArticles)
         broken << u"%1 goods rows of the shared articles, not %2"_s.arg(articles).arg(kArticles);
+
+    // The day's totals the triggers kept, in whatever counters' rows, against
+    // the same counted afresh from the ledgers (and the count rolled back).
+    const auto totals = [&db] {
+        QStringList all;
+        sql::Query days = sql::exec(
+            db, u"SELECT fx, rq, fh, CAST(sum(hs) AS BIGINT), CAST(sum(sl) AS BIGINT),"
+                " CAST(sum(je) AS BIGINT), CAST(sum(cbje) AS BIGINT), CAST(sum(maoli) AS BIGINT)"
+                " FROM fxhj GROUP BY fx, rq, fh HAVING sum(hs) <> 0 ORDER BY fx, rq, fh"_s);
+        while (days.next())
+            all << u"day %1 %2 %3: %4 %5 %6 %7 %8"_s.arg(days.text(0), days.text(1), days.text(2),
+                                                         days.text(3), days.text(4), days.text(5),
+                                                         days.text(6), days.text(7));
+        sql::Query earned = sql::exec(db, commissiontotals::earnedStatement(QString()));
+        while (earned.next())
+            if (earned.toLongLong(3) != 0)
+                all << u"earned %1: %2 %3 %4"_s.arg(earned.text(0), earned.text(1),
+                                                    earned.text(2), earned.text(3));
+        return all;
+    };
+    const QStringList kept = totals();
+    QStringList afresh;
+    {
+        Transaction tx(db);
+        for (const QString &s : ledgertotals::filling() + commissiontotals::filling())
+            sql::exec(db, s);
+        afresh = totals();
+    }
+    if (kept != afresh)
+        broken << u"day totals kept:\n  "_s + kept.join(u"\n  "_s) + u"\ncounted afresh:\n  "_s +
+                      afresh.join(u"\n  "_s);
     return broken;
 }
 
@@ -241,7 +274,7 @@ std::unique_ptr<CountersTest::Shop> CountersTest::openShop(bool onServer)
             return nullptr;
         if (const auto error = schema::createServerDatabase(shop->server->conninfo()))
             qFatal("%s", qPrintable(*error));
-        shop->onServer = std::make_unique<TDM1>(TDM1::Server{shop->server->conninfo()});
+        shop->onServer = std::make_unique<TDM1>(TDM1::Server{shop->server->conninfo(), {}});
         if (const auto error = shop->onServer->open())
             qFatal("%s", qPrintable(*error));
     }
@@ -390,7 +423,7 @@ void CountersTest::fourCountersPostAtOnce()
     REQUIRE_SERVER(server);
     QVERIFY(!schema::createServerDatabase(server.conninfo()));
     {
-        TDM1 dm(TDM1::Server{server.conninfo()});
+        TDM1 dm(TDM1::Server{server.conninfo(), {}});
         QVERIFY(!dm.open());
         addSharedGoods(dm.ADOC1());
     }
@@ -420,13 +453,15 @@ void CountersTest::fourCountersPostAtOnce()
           journal.committed(), journal.refused(), clock.elapsed());
     QVERIFY2(journal.stops().isEmpty(), qPrintable(journal.stops().join(u'\n')));
 
-    TDM1 dm(TDM1::Server{server.conninfo()});
+    TDM1 dm(TDM1::Server{server.conninfo(), {}});
     QVERIFY(!dm.open());
     const QSqlDatabase db = dm.ADOC1();
     const QStringList broken = invariantsBroken(db) + journal.missing(db);
     QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 20).join(u'\n')));
     // Every counter ended its windows: nothing is reserved any more.
     QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM dhyl"_s).toInt(), 0);
+    // The counters added to day totals of their own.
+    QVERIFY(sql::scalar(db, u"SELECT count(DISTINCT tai) FROM fxhj"_s).toInt() > 1);
     // The counters met: the same articles were posted by all four.
     QVERIFY(journal.committed() > 4 * operations / 3);
 }

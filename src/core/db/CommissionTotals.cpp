@@ -46,26 +46,28 @@ QStringList earned(const QString &f, const Rates &r)
 
 const QStringList kCounts{u"sltc"_s, u"jetc"_s, u"hs"_s, u"yc"_s};
 
-// "INSERT … ON CONFLICT" adding the selected counts to a day's and handler's.
-QString addTo(const QString &select)
+// "INSERT … ON CONFLICT" adding the selected counts (day, handler and the
+// four counts) to the day's and handler's, in the row `slot`.
+QString addTo(const QString &slot, const QString &select)
 {
     QStringList sets;
     for (const QString &c : kCounts)
         sets << c + u" = xstc."_s + c + u" + excluded."_s + c;
-    return u"INSERT INTO xstc (rq, jsr, sltc, jetc, hs, yc) "_s + select +
-           u" ON CONFLICT (rq, jsr) DO UPDATE SET "_s + sets.join(u", "_s);
+    return u"INSERT INTO xstc (rq, jsr, sltc, jetc, hs, yc, tai) SELECT s.*, "_s + slot +
+           u" FROM ("_s + select +
+           u") AS s WHERE true ON CONFLICT (rq, jsr, tai) DO UPDATE SET "_s + sets.join(u", "_s);
 }
 
 // One ledger row `x` (NEW or OLD in a trigger) counted in or out.
-QString countRow(const QString &x, const QString &sign)
+QString countRow(engine::Kind kind, const QString &x, const QString &sign)
 {
     QStringList values;
     for (const QString &e : earned(x, kCounted))
         values << sign + u"("_s + e + u")"_s;
-    return addTo(u"SELECT "_s + x + u".rq, "_s + x + u".jsr, "_s + values.join(u", "_s) +
+    return addTo(engine::counterSlot(kind), u"SELECT "_s + x + u".rq, "_s + x + u".jsr, "_s + values.join(u", "_s) +
                  u" FROM (SELECT 1 AS one) AS o LEFT JOIN xstc_changed c ON c.txm = "_s + x +
                  u".txm AND c.ppgg = "_s + x + u".ppgg AND c.dw = "_s + x + u".dw "_s +
-                 firstGoodsRow(x) + u" WHERE true"_s);
+                 firstGoodsRow(x));
 }
 
 // Marks the article `x` of a goods row about to change, with the rates its
@@ -108,7 +110,8 @@ QStringList creation(engine::Kind kind)
         u"CREATE TABLE IF NOT EXISTS xstc ("_s + textColumn(kind, u"rq"_s) + u", "_s +
             textColumn(kind, u"jsr"_s) + u", "_s + integerColumn(kind, u"sltc"_s) + u", "_s +
             integerColumn(kind, u"jetc"_s) + u", "_s + integerColumn(kind, u"hs"_s) + u", "_s +
-            integerColumn(kind, u"yc"_s) + u", PRIMARY KEY (rq, jsr))"_s,
+            integerColumn(kind, u"yc"_s) + u", "_s + integerColumn(kind, u"tai"_s) +
+            u", PRIMARY KEY (rq, jsr, tai))"_s,
         u"CREATE TABLE IF NOT EXISTS xstc_changed ("_s + textColumn(kind, u"txm"_s) + u", "_s +
             textColumn(kind, u"ppgg"_s) + u", "_s + textColumn(kind, u"dw"_s) + u", "_s +
             integerColumn(kind, u"slt"_s) + u", "_s + integerColumn(kind, u"jet"_s) + u", "_s +
@@ -120,10 +123,10 @@ QStringList creation(engine::Kind kind)
         all << u"CREATE OR REPLACE FUNCTION xstc_count_sale() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                "BEGIN\n"
                "  IF TG_OP IN ('DELETE', 'UPDATE') THEN "_s +
-                   countRow(u"OLD"_s, u"-"_s) +
+                   countRow(kind, u"OLD"_s, u"-"_s) +
                    u"; END IF;\n"
                    "  IF TG_OP IN ('INSERT', 'UPDATE') THEN "_s +
-                   countRow(u"NEW"_s, u"+"_s) +
+                   countRow(kind, u"NEW"_s, u"+"_s) +
                    u"; END IF;\n"
                    "  RETURN NULL;\n"
                    "END $$"_s
@@ -148,12 +151,13 @@ QStringList creation(engine::Kind kind)
         return all;
     }
     all << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_added AFTER INSERT ON xsfx BEGIN "_s +
-               countRow(u"NEW"_s, u"+"_s) + u"; END"_s
+               countRow(kind, u"NEW"_s, u"+"_s) + u"; END"_s
         << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_removed AFTER DELETE ON xsfx BEGIN "_s +
-               countRow(u"OLD"_s, u"-"_s) + u"; END"_s
+               countRow(kind, u"OLD"_s, u"-"_s) + u"; END"_s
         << u"CREATE TRIGGER IF NOT EXISTS xstc_sale_changed AFTER UPDATE OF rq, jsr, txm, ppgg,"
            " dw, sl, je ON xsfx BEGIN "_s +
-               countRow(u"OLD"_s, u"-"_s) + u"; "_s + countRow(u"NEW"_s, u"+"_s) + u"; END"_s
+               countRow(kind, u"OLD"_s, u"-"_s) + u"; "_s + countRow(kind, u"NEW"_s, u"+"_s) +
+               u"; END"_s
         << u"CREATE TRIGGER IF NOT EXISTS xstc_goods_added BEFORE INSERT ON sp BEGIN "_s +
                markArticle(u"NEW"_s) + u"; END"_s
         << u"CREATE TRIGGER IF NOT EXISTS xstc_goods_removed BEFORE DELETE ON sp BEGIN "_s +
@@ -182,8 +186,8 @@ QStringList filling()
     for (const QString &e : earned(u"f"_s, kPresent))
         values << u"sum("_s + e + u")"_s;
     return {u"DELETE FROM xstc"_s, u"DELETE FROM xstc_changed"_s,
-            u"INSERT INTO xstc (rq, jsr, sltc, jetc, hs, yc) SELECT f.rq, f.jsr, "_s +
-                values.join(u", "_s) + u" FROM xsfx f "_s + firstGoodsRow(u"f"_s) +
+            u"INSERT INTO xstc (rq, jsr, sltc, jetc, hs, yc, tai) SELECT f.rq, f.jsr, "_s +
+                values.join(u", "_s) + u", 0"_s + u" FROM xsfx f "_s + firstGoodsRow(u"f"_s) +
                 u" GROUP BY f.rq, f.jsr"_s};
 }
 
@@ -204,7 +208,9 @@ QString earnedStatement(const QString &where)
 
 QStringList settling()
 {
-    return {addTo(changedDifference(u"f.rq, f.jsr"_s, QString())), u"DELETE FROM xstc_changed"_s};
+    // Seldom, and in the shop's own row: no counter waits on another for it.
+    return {addTo(u"0"_s, changedDifference(u"f.rq, f.jsr"_s, QString())),
+            u"DELETE FROM xstc_changed"_s};
 }
 
 void settle(const QSqlDatabase &db)

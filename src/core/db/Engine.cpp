@@ -198,11 +198,41 @@ QString pinyinLocale()
     return QStringLiteral("zh-u-co-pinyin-kk-true");
 }
 
+QString counterSlot(Kind kind)
+{
+    return kind == Kind::Postgres ? QStringLiteral("counter_slot()") : QStringLiteral("0");
+}
+
+QStringList counterSlotObjects(Kind kind)
+{
+    if (kind != Kind::Postgres)
+        return {};
+    // The slot is a setting of the session, taken from a sequence the first
+    // time the connection posts; a transaction rolled back takes its setting
+    // with it, and the next one draws again.
+    return {
+        QStringLiteral("CREATE SEQUENCE IF NOT EXISTS counter_slots"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION counter_slot() RETURNS integer LANGUAGE plpgsql AS $body$\n"
+            "DECLARE\n"
+            "  s text := current_setting('velbora.counter_slot', true);\n"
+            "BEGIN\n"
+            "  IF s IS NULL OR s = '' THEN\n"
+            "    s := CAST(nextval('counter_slots') % %1 AS text);\n"
+            "    PERFORM set_config('velbora.counter_slot', s, false);\n"
+            "  END IF;\n"
+            "  RETURN CAST(s AS integer);\n"
+            "END\n"
+            "$body$")
+            .arg(counterSlots),
+    };
+}
+
 QStringList programObjects(Kind kind)
 {
     if (kind != Kind::Postgres)
         return {};
-    return {
+    return counterSlotObjects(kind) + QStringList{
         // The goods' text index (TextSearch) is a trigram index.
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE COLLATION IF NOT EXISTS pinyin (provider = icu, locale = '") +

@@ -80,6 +80,17 @@ void storeVersion(const QSqlDatabase &db, int version);
 // they are objects of the database, made once with its schema by these
 // statements (with the trigram extension of the text index).
 QStringList programObjects(Kind kind);
+// The running totals of the ledgers and commissions are kept per day and per
+// counter's row: each connection that posts adds to rows of its own, so that
+// counters posting at once never wait on one another for a day's totals
+// (readers sum over the rows). The value of that row in a trigger's or a
+// statement's SQL: always 0 on SQLite, which has one writer at a time; on
+// the server counterSlot() gives a connection its own of `counterSlots`,
+// numbered in the order the connections first post. The objects that makes
+// it are among programObjects(); counterSlotObjects() makes them alone.
+QString counterSlot(Kind kind);
+constexpr int counterSlots = 16;
+QStringList counterSlotObjects(Kind kind);
 // The ICU locale of the server's PINYIN collation: Chinese in pinyin order,
 // texts normalized before they are compared, as the program's own collator
 // compares them.

@@ -38,13 +38,15 @@ QString signOf(const QString &sl)
     return u"CASE WHEN "_s + sl + u" > 0 THEN 1 WHEN "_s + sl + u" < 0 THEN -1 ELSE 0 END"_s;
 }
 
-const QString kInsert = u"INSERT INTO fxhj (fx, rq, fh, hs, sl, je, cbje, maoli, yc) "_s;
+const QString kInsert = u"INSERT INTO fxhj (fx, rq, fh, tai, hs, sl, je, cbje, maoli, yc) "_s;
 
-// One row `x` (NEW or OLD in a trigger) of the ledger counted in ("+") or out ("-").
-QString countRow(const QString &ledger, const QString &x, const QString &sign)
+// One row `x` (NEW or OLD in a trigger) of the ledger counted in ("+") or out
+// ("-"), into the posting counter's own row of the day.
+QString countRow(engine::Kind kind, const QString &ledger, const QString &x, const QString &sign)
 {
     const QString ok = fits(ledger, x + u"."_s);
-    QStringList values{u"'"_s + ledger + u"'"_s, x + u".rq"_s, signOf(x + u".sl"_s), sign + u"1"_s};
+    QStringList values{u"'"_s + ledger + u"'"_s, x + u".rq"_s, signOf(x + u".sl"_s),
+                       engine::counterSlot(kind), sign + u"1"_s};
     for (const QString &c : columnsOf(ledger, x + u"."_s))
         values << sign + u"(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
     values << sign + u"(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;
@@ -52,7 +54,7 @@ QString countRow(const QString &ledger, const QString &x, const QString &sign)
     for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
         sets << c + u" = fxhj."_s + c + u" + excluded."_s + c;
     return kInsert + u"VALUES ("_s + values.join(u", "_s) +
-           u") ON CONFLICT (fx, rq, fh) DO UPDATE SET "_s + sets.join(u", "_s);
+           u") ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s + sets.join(u", "_s);
 }
 
 // The columns whose change moves a row's place or values in the totals.
@@ -78,10 +80,11 @@ QStringList creation(engine::Kind kind)
     using engine::integerColumn;
     using engine::textColumn;
     QString table = u"CREATE TABLE IF NOT EXISTS fxhj ("_s + textColumn(kind, u"fx"_s) + u", "_s +
-                    textColumn(kind, u"rq"_s) + u", "_s + integerColumn(kind, u"fh"_s);
+                    textColumn(kind, u"rq"_s) + u", "_s + integerColumn(kind, u"fh"_s) + u", "_s +
+                    integerColumn(kind, u"tai"_s);
     for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
         table += u", "_s + integerColumn(kind, c);
-    QStringList all{table + u", PRIMARY KEY (fx, rq, fh))"_s};
+    QStringList all{table + u", PRIMARY KEY (fx, rq, fh, tai))"_s};
     for (const QString &l : ledgers()) {
         if (kind == engine::Kind::Postgres) {
             // The server's triggers call functions of the same statements.
@@ -89,10 +92,10 @@ QStringList creation(engine::Kind kind)
                        u"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                        "BEGIN\n"
                        "  IF TG_OP IN ('DELETE', 'UPDATE') THEN "_s +
-                       countRow(l, u"OLD"_s, u"-"_s) +
+                       countRow(kind, l, u"OLD"_s, u"-"_s) +
                        u"; END IF;\n"
                        "  IF TG_OP IN ('INSERT', 'UPDATE') THEN "_s +
-                       countRow(l, u"NEW"_s, u""_s) +
+                       countRow(kind, l, u"NEW"_s, u""_s) +
                        u"; END IF;\n"
                        "  RETURN NULL;\n"
                        "END $$"_s
@@ -102,12 +105,12 @@ QStringList creation(engine::Kind kind)
             continue;
         }
         all << u"CREATE TRIGGER IF NOT EXISTS fxhj_"_s + l + u"_added AFTER INSERT ON "_s + l +
-                   u" BEGIN "_s + countRow(l, u"NEW"_s, u""_s) + u"; END"_s
+                   u" BEGIN "_s + countRow(kind, l, u"NEW"_s, u""_s) + u"; END"_s
             << u"CREATE TRIGGER IF NOT EXISTS fxhj_"_s + l + u"_removed AFTER DELETE ON "_s + l +
-                   u" BEGIN "_s + countRow(l, u"OLD"_s, u"-"_s) + u"; END"_s
+                   u" BEGIN "_s + countRow(kind, l, u"OLD"_s, u"-"_s) + u"; END"_s
             << u"CREATE TRIGGER IF NOT EXISTS fxhj_"_s + l + u"_changed AFTER UPDATE OF "_s +
-                   watched(l) + u" ON "_s + l + u" BEGIN "_s + countRow(l, u"OLD"_s, u"-"_s) +
-                   u"; "_s + countRow(l, u"NEW"_s, u""_s) + u"; END"_s;
+                   watched(l) + u" ON "_s + l + u" BEGIN "_s + countRow(kind, l, u"OLD"_s, u"-"_s) +
+                   u"; "_s + countRow(kind, l, u"NEW"_s, u""_s) + u"; END"_s;
     }
     return all;
 }
@@ -126,7 +129,7 @@ QStringList filling()
     QStringList all{u"DELETE FROM fxhj"_s};
     for (const QString &l : ledgers()) {
         const QString ok = fits(l, QString());
-        QStringList values{u"'"_s + l + u"'"_s, u"rq"_s, signOf(u"sl"_s), u"count(*)"_s};
+        QStringList values{u"'"_s + l + u"'"_s, u"rq"_s, signOf(u"sl"_s), u"0"_s, u"count(*)"_s};
         for (const QString &c : columnsOf(l, QString()))
             values << u"sum(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
         values << u"sum(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;

@@ -376,6 +376,21 @@ QStringList numberReservations(engine::Kind dialect)
     return all;
 }
 
+// The day's totals of the ledgers and of the commissions kept per counter's
+// row (engine::counterSlot): both made again in that shape, with their
+// triggers, and counted whole.
+QStringList totalsPerCounter(engine::Kind dialect)
+{
+    QStringList all;
+    if (dialect == engine::Kind::Sqlite)
+        for (const QString &trigger :
+             ledgertotals::sqliteTriggerNames() + commissiontotals::sqliteTriggerNames())
+            all << QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger;
+    all << QStringLiteral("DROP TABLE IF EXISTS fxhj") << QStringLiteral("DROP TABLE IF EXISTS xstc");
+    return all + engine::counterSlotObjects(dialect) + commissiontotals::creation(dialect) +
+           commissiontotals::filling() + ledgertotals::creation(dialect) + ledgertotals::filling();
+}
+
 std::vector<Upgrade> upgrades(engine::Kind dialect)
 {
     return {
@@ -393,6 +408,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {12, ledgertotals::creation(dialect) + ledgertotals::filling()},
         {13, entryColumns(dialect)},
         {14, numberReservations(dialect)},
+        {15, totalsPerCounter(dialect)},
     };
 }
 

@@ -58,7 +58,10 @@ constexpr int ApplicationId = 0x56424c52;  // "VBLR"
 //  12  the ledgers summed by day and sign of the quantity, with their triggers
 //  13  on a server, the order of entry of the tables without a counter (a file
 //      has it already: rowid)
-constexpr int SchemaVersion = 14;
+//  14  the numbers reserved while documents are entered; on a server, header
+//      numbers unique
+//  15  the day's totals (commissions, ledgers) kept per counter's row
+constexpr int SchemaVersion = 15;
 
 // The ledger indexes of version 7, and their names (a generator filling a
 // fresh shop in bulk drops them first and makes them again at the end).

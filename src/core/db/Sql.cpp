@@ -135,9 +135,14 @@ void noteWrittenTable(const QSqlDatabase &db, const QString &statement, bool cha
         DataChanges::of(db)->declare({table});
 }
 
+// A transaction of the program writes: on SQLite it takes the file's write
+// lock as it begins (waiting its turn behind another connection's), so that
+// what it read is never overtaken by another connection's commit before it
+// writes, which SQLite would refuse at once as "database is locked". Two
+// counters on one file then take turns instead of failing each other.
 const QString &beginStatement()
 {
-    static const QString s = QStringLiteral("BEGIN");
+    static const QString s = QStringLiteral("BEGIN IMMEDIATE");
     return s;
 }
 

@@ -398,13 +398,6 @@ LineAdded insertLine(const QSqlDatabase &db, const Descriptor &d, Line l)
         return r;
     }
     try {
-        // The check and the write see the same state, and a write that fails
-        // part way leaves nothing.
-        Transaction tx(db);
-        if (isPosted(db, d, l.dh)) {
-            r.outcome = postedRefusal();
-            return r;
-        }
         l.bj = u"dz"_s;
         QString statement = u"INSERT INTO "_s + d.lineTable +
                             u" (dh, bj, txm, ppgg, dw, sl, jg, je"_s;
@@ -418,8 +411,20 @@ LineAdded insertLine(const QSqlDatabase &db, const Descriptor &d, Line l)
         } else {
             statement += u") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s;
         }
-        l.id = sql::insert(db, statement, binds);
-        tx.commit();
+        // The check and the write see the same state, and a write that fails
+        // part way leaves nothing.
+        const bool posted = sql::retryingConflicts([&] {
+            Transaction tx(db);
+            if (isPosted(db, d, l.dh))
+                return true;
+            l.id = sql::insert(db, statement, binds);
+            tx.commit();
+            return false;
+        });
+        if (posted) {
+            r.outcome = postedRefusal();
+            return r;
+        }
     } catch (const DbError &e) {
         r.outcome = databaseFailure(e);
         return r;
@@ -585,53 +590,57 @@ Outcome editLine(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
     if (sl->isZero())
         return refusal(u"数量不可为零！"_s, Field::Quantity);
     try {
-        Transaction tx(db);
-        auto line = lineById(db, d, dh, lineId);
-        if (!line || line->bj == u"ds"_s)
-            return refusal(u"没有明细可修改！"_s, Field::None, Severity::Warning);
-        if (isPosted(db, d, dh))
-            return postedRefusal();
-        Line l = *line;
-        l.sl = *sl;
-        l.jg = *jg;
-        if (!priceLine(d, l))
-            return outOfRange();
-        if (d.linesCarryCost) {
-            sql::exec(db,
-                      u"UPDATE "_s + d.lineTable +
-                          u" SET sl = ?, jg = ?, je = ?, cbje = ?, maoli = ? WHERE id = ?"_s,
-                      {units(l.sl), units(l.jg), units(l.je), units(l.cbje), units(l.maoli), l.id});
-        } else {
-            sql::exec(db, u"UPDATE "_s + d.lineTable + u" SET sl = ?, jg = ?, je = ? WHERE id = ?"_s,
-                      {units(l.sl), units(l.jg), units(l.je), l.id});
-        }
-        tx.commit();
+        return sql::retryingConflicts([&]() -> Outcome {
+            Transaction tx(db);
+            auto line = lineById(db, d, dh, lineId);
+            if (!line || line->bj == u"ds"_s)
+                return refusal(u"没有明细可修改！"_s, Field::None, Severity::Warning);
+            if (isPosted(db, d, dh))
+                return postedRefusal();
+            Line l = *line;
+            l.sl = *sl;
+            l.jg = *jg;
+            if (!priceLine(d, l))
+                return outOfRange();
+            if (d.linesCarryCost) {
+                sql::exec(db,
+                          u"UPDATE "_s + d.lineTable +
+                              u" SET sl = ?, jg = ?, je = ?, cbje = ?, maoli = ? WHERE id = ?"_s,
+                          {units(l.sl), units(l.jg), units(l.je), units(l.cbje), units(l.maoli), l.id});
+            } else {
+                sql::exec(db, u"UPDATE "_s + d.lineTable + u" SET sl = ?, jg = ?, je = ? WHERE id = ?"_s,
+                          {units(l.sl), units(l.jg), units(l.je), l.id});
+            }
+            tx.commit();
+            return {};
+        });
     } catch (const DbError &e) {
         return databaseFailure(e);
     }
-    return {};
 }
 
 Outcome deleteLine(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
                    qint64 lineId)
 {
     try {
-        Transaction tx(db);
-        const auto line = lineById(db, d, dh, lineId);
-        if (!line || line->bj == u"ds"_s)
-            return refusal(u"没有明细可删除！"_s, Field::None, Severity::Warning);
-        if (isPosted(db, d, dh))
-            return postedRefusal();
-        if (line->bj == u"dz"_s)
-            sql::exec(db, u"DELETE FROM "_s + d.lineTable + u" WHERE id = ?"_s, {lineId});
-        else
-            sql::exec(db, u"UPDATE "_s + d.lineTable + u" SET bj = 'ds' WHERE id = ?"_s,
-                      {lineId});
-        tx.commit();
+        return sql::retryingConflicts([&]() -> Outcome {
+            Transaction tx(db);
+            const auto line = lineById(db, d, dh, lineId);
+            if (!line || line->bj == u"ds"_s)
+                return refusal(u"没有明细可删除！"_s, Field::None, Severity::Warning);
+            if (isPosted(db, d, dh))
+                return postedRefusal();
+            if (line->bj == u"dz"_s)
+                sql::exec(db, u"DELETE FROM "_s + d.lineTable + u" WHERE id = ?"_s, {lineId});
+            else
+                sql::exec(db, u"UPDATE "_s + d.lineTable + u" SET bj = 'ds' WHERE id = ?"_s,
+                          {lineId});
+            tx.commit();
+            return {};
+        });
     } catch (const DbError &e) {
         return databaseFailure(e);
     }
-    return {};
 }
 
 // ---- Amount rules -----------------------------------------------------------------------
