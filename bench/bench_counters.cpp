@@ -24,7 +24,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -41,6 +42,30 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
+// The counters' threads meet here before and after each round.
+class Barrier
+{
+public:
+    explicit Barrier(int count) : m_count(count) {}
+    void arriveAndWait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int round = m_round;
+        if (++m_arrived == m_count) {
+            m_arrived = 0;
+            ++m_round;
+            m_all.notify_all();
+            return;
+        }
+        m_all.wait(lock, [&] { return m_round != round; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_all;
+    int m_count, m_arrived = 0, m_round = 0;
+};
 
 double msSince(const QElapsedTimer &t)
 {
@@ -150,25 +175,31 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
     f.addMs = median(lineMs);
     f.finalizeMs = median(finalizeMs);
 
-    // Four counters: each enters its document, then all four finalize at
-    // the same moment. The slowest counter's time counts.
+    // Four counters, each a program with its connection open all day: each
+    // enters its document, then all four finalize at the same moment. The
+    // slowest counter's time counts. A counter has finalized once before it
+    // is timed (its statements prepared, as after its first sale).
     const auto fourAtOnce = [&](const std::vector<std::vector<Goods>> &sets) {
-    std::vector<double> slowest;
-    for (int r = 0; r < runs; ++r) {
-        std::vector<double> times(4);
-        std::vector<QString> numbers(4);
-        std::atomic<int> ready{0};
+        std::vector<std::vector<double>> times(size_t(runs), std::vector<double>(4));
+        std::mutex m;
+        std::vector<QString> numbers;
+        Barrier barrier(4);
         std::vector<std::unique_ptr<QThread>> threads;
         for (int c = 0; c < 4; ++c) {
             threads.emplace_back(QThread::create([&, c] {
                 const std::unique_ptr<TDM1> own = another();
                 const QSqlDatabase cdb = own->ADOC1();
-                const QString dh = enter(cdb, sets[c], nullptr);
-                ++ready;
-                while (ready.load() < 4)
-                    QThread::yieldCurrentThread();
-                times[c] = finalizeTimed(cdb, dh);
-                numbers[c] = dh;
+                std::vector<QString> mine{enter(cdb, sets[size_t(c)], nullptr)};
+                finalizeTimed(cdb, mine.back());
+                for (int r = 0; r < runs; ++r) {
+                    const QString dh = enter(cdb, sets[size_t(c)], nullptr);
+                    barrier.arriveAndWait();
+                    times[size_t(r)][size_t(c)] = finalizeTimed(cdb, dh);
+                    mine.push_back(dh);
+                    barrier.arriveAndWait();
+                }
+                const std::lock_guard<std::mutex> hold(m);
+                numbers.insert(numbers.end(), mine.begin(), mine.end());
             }));
             threads.back()->start();
         }
@@ -176,9 +207,10 @@ Figures measure(TDM1 &dm, const std::function<std::unique_ptr<TDM1>()> &another,
             t->wait();
         for (const QString &n : numbers)
             made << n;
-        slowest.push_back(*std::max_element(times.begin(), times.end()));
-    }
-    return median(slowest);
+        std::vector<double> slowest;
+        for (const auto &run : times)
+            slowest.push_back(*std::max_element(run.begin(), run.end()));
+        return median(slowest);
     };
     f.fourAtOnceMs = fourAtOnce(sets);
     f.fourApartMs = fourAtOnce(apart);
@@ -233,7 +265,7 @@ int main(int argc, char **argv)
         rows.push_back({u"SQLite file"_s, f});
     }
     if (!server.isEmpty()) {
-        TDM1 probe(TDM1::Server{server});
+        TDM1 probe(TDM1::Server{server, {}});
         if (probe.open()) {
             QElapsedTimer t;
             t.start();
@@ -243,14 +275,14 @@ int main(int argc, char **argv)
             std::printf("copied %lld rows onto the server in %.1f s\n",
                         static_cast<long long>(copied.rows), double(t.elapsed()) / 1000);
         }
-        TDM1 dm(TDM1::Server{server});
+        TDM1 dm(TDM1::Server{server, {}});
         if (auto error = dm.open())
             qFatal("cannot open the server's shop: %s", qPrintable(*error));
         QStringList made;
         const Figures f = measure(
             dm,
             [&server] {
-                auto own = std::make_unique<TDM1>(TDM1::Server{server});
+                auto own = std::make_unique<TDM1>(TDM1::Server{server, {}});
                 if (auto error = own->open())
                     qFatal("%s", qPrintable(*error));
                 return own;

@@ -639,7 +639,16 @@ void EngineTest::ledgerTotalsAgree()
         return values.join(u' ') + u" 0"_s;
     };
     QStringList results;
+    const auto earned = [](const QSqlDatabase &db) {
+        QStringList rows;
+        sql::Query q = sql::exec(db, commissiontotals::earnedStatement(QString()));
+        while (q.next())
+            rows << QStringList{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)}.join(u' ');
+        return rows.join(u"; "_s);
+    };
     for (const QSqlDatabase &db : {file.db(), server.db()}) try {
+        sql::exec(db, u"INSERT INTO sp (lb, txm, ppgg, dw, slt, jet) VALUES ('五金工具', 'A', '商品A', '个',"
+                      " 5000, 200)"_s);
         for (const QString &l : ledgertotals::ledgers()) {
             const QString partner = l == u"xsfx"_s ? u"kh"_s : l == u"cgfx"_s ? u"ghs"_s : u"lx"_s;
             for (int i = 0; i < 12; ++i)
@@ -653,11 +662,15 @@ void EngineTest::ledgerTotalsAgree()
             sql::exec(db, u"UPDATE "_s + l + u" SET je = 90000000000000 WHERE id = 6"_s);
             sql::exec(db, u"DELETE FROM "_s + l + u" WHERE id % 5 = 0"_s);
             sql::exec(db, u"UPDATE "_s + l + u" SET jsr = '李四' WHERE id = 3"_s);
+            // Many rows of several days, signs and handlers in one statement.
+            sql::exec(db, u"INSERT INTO "_s + l + u" (dh, rq, "_s + partner +
+                              u", jsr, txm, ppgg, dw, sl, jg, je) SELECT 'D2', rq, "_s + partner +
+                              u", jsr, txm, ppgg, dw, sl, jg, je FROM "_s + l + u" WHERE id <> 6"_s);
         }
         sql::exec(db, u"UPDATE xsfx SET cbje = je / 2, maoli = je - je / 2"_s);
         // The outsized amount is counted as a row not summed, on both.
         const QString outsized = totals(db);
-        QVERIFY2(outsized.contains(QRegularExpression(u"cgfx All every day 10 -?\\d+ -?\\d+ 0 0 1;"_s)), qPrintable(outsized));
+        QVERIFY2(outsized.contains(QRegularExpression(u"cgfx All every day 19 -?\\d+ -?\\d+ 0 0 1;"_s)), qPrintable(outsized));
         results << outsized;
         for (const QString &l : ledgertotals::ledgers())
             sql::exec(db, u"UPDATE "_s + l + u" SET je = 7 WHERE id = 6"_s);
@@ -665,9 +678,12 @@ void EngineTest::ledgerTotalsAgree()
         const QString kept = totals(db);
         for (const QString &l : ledgertotals::ledgers())
             QVERIFY2(kept.contains(plainSums(db, l)), qPrintable(kept + u" / "_s + plainSums(db, l)));
-        for (const QString &statement : ledgertotals::filling())
+        const QString commissions = earned(db);
+        QVERIFY(commissions.contains(u"张三 "_s));
+        for (const QString &statement : ledgertotals::filling() + commissiontotals::filling())
             sql::exec(db, statement);
         QCOMPARE(totals(db), kept);
+        QCOMPARE(earned(db), commissions);
         results << kept;
     } catch (const DbError &e) {
         QFAIL(qPrintable(e.message()));

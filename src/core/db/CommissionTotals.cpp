@@ -70,6 +70,20 @@ QString countRow(engine::Kind kind, const QString &x, const QString &sign)
                  firstGoodsRow(x));
 }
 
+// The rows of a transition table (the ledger rows a statement added or
+// removed) counted in or out at once, per day and handler.
+QString countRows(engine::Kind kind, const QString &rows, const QString &sign)
+{
+    QStringList values;
+    for (const QString &e : earned(u"x"_s, kCounted))
+        values << sign + u"sum("_s + e + u")"_s;
+    return addTo(engine::counterSlot(kind),
+                 u"SELECT x.rq, x.jsr, "_s + values.join(u", "_s) + u" FROM "_s + rows +
+                     u" x LEFT JOIN xstc_changed c ON c.txm = x.txm AND c.ppgg = x.ppgg"
+                     " AND c.dw = x.dw "_s +
+                     firstGoodsRow(u"x"_s) + u" GROUP BY x.rq, x.jsr"_s);
+}
+
 // Marks the article `x` of a goods row about to change, with the rates its
 // sales are counted at now, unless it has no sales or is marked already.
 QString markArticle(const QString &x)
@@ -119,18 +133,29 @@ QStringList creation(engine::Kind kind)
     const QString changed = u"OLD.txm <> NEW.txm OR OLD.ppgg <> NEW.ppgg OR OLD.dw <> NEW.dw"
                             " OR OLD.slt <> NEW.slt OR OLD.jet <> NEW.jet"_s;
     if (kind == engine::Kind::Postgres) {
-        // The server's triggers call functions of the same statements.
-        all << u"CREATE OR REPLACE FUNCTION xstc_count_sale() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+        // The server's triggers call functions of the same statements. The
+        // rows a statement adds or removes (a document's ledger rows) are
+        // counted at once when it is done; a row changed by itself.
+        all << u"CREATE OR REPLACE FUNCTION xstc_count_sales() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                "BEGIN\n"
-               "  IF TG_OP IN ('DELETE', 'UPDATE') THEN "_s +
-                   countRow(kind, u"OLD"_s, u"-"_s) +
-                   u"; END IF;\n"
-                   "  IF TG_OP IN ('INSERT', 'UPDATE') THEN "_s +
-                   countRow(kind, u"NEW"_s, u"+"_s) +
+               "  IF TG_OP = 'INSERT' THEN "_s +
+                   countRows(kind, u"added"_s, u"+"_s) + u"; ELSE "_s +
+                   countRows(kind, u"removed"_s, u"-"_s) +
                    u"; END IF;\n"
                    "  RETURN NULL;\n"
                    "END $$"_s
-            << u"CREATE OR REPLACE TRIGGER xstc_sale AFTER INSERT OR DELETE OR UPDATE OF rq, jsr,"
+            << u"CREATE OR REPLACE TRIGGER xstc_sales_added AFTER INSERT ON xsfx REFERENCING NEW"
+               " TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION xstc_count_sales()"_s
+            << u"CREATE OR REPLACE TRIGGER xstc_sales_removed AFTER DELETE ON xsfx REFERENCING OLD"
+               " TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION xstc_count_sales()"_s
+            << u"CREATE OR REPLACE FUNCTION xstc_count_sale() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+               "BEGIN\n  "_s +
+                   countRow(kind, u"OLD"_s, u"-"_s) + u";\n  "_s +
+                   countRow(kind, u"NEW"_s, u"+"_s) +
+                   u";\n"
+                   "  RETURN NULL;\n"
+                   "END $$"_s
+            << u"CREATE OR REPLACE TRIGGER xstc_sale AFTER UPDATE OF rq, jsr,"
                " txm, ppgg, dw, sl, je ON xsfx FOR EACH ROW EXECUTE FUNCTION xstc_count_sale()"_s
             << u"CREATE OR REPLACE FUNCTION xstc_mark_goods() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                "BEGIN\n"

@@ -57,6 +57,26 @@ QString countRow(engine::Kind kind, const QString &ledger, const QString &x, con
            u") ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s + sets.join(u", "_s);
 }
 
+// The rows of `from` (a ledger, or the rows a statement added or removed)
+// summed per day and sign, counted in ("") or out ("-") into the row `slot`.
+QString countRows(const QString &ledger, const QString &from, const QString &sign,
+                  const QString &slot)
+{
+    const QString ok = fits(ledger, QString());
+    QStringList values{u"'"_s + ledger + u"'"_s, u"rq"_s, signOf(u"sl"_s), slot,
+                       sign + u"count(*)"_s};
+    for (const QString &c : columnsOf(ledger, QString()))
+        values << sign + u"sum(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
+    values << sign + u"sum(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;
+    QStringList sets;
+    for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
+        sets << c + u" = fxhj."_s + c + u" + excluded."_s + c;
+    // (WHERE true: SQLite would read ON CONFLICT as a join's ON without it.)
+    return kInsert + u"SELECT "_s + values.join(u", "_s) + u" FROM "_s + from +
+           u" WHERE true GROUP BY rq, "_s + signOf(u"sl"_s) + u" ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s +
+           sets.join(u", "_s);
+}
+
 // The columns whose change moves a row's place or values in the totals.
 QString watched(const QString &ledger)
 {
@@ -88,19 +108,35 @@ QStringList creation(engine::Kind kind)
     for (const QString &l : ledgers()) {
         if (kind == engine::Kind::Postgres) {
             // The server's triggers call functions of the same statements.
+            // The rows a statement adds or removes (a document's ledger
+            // rows) are summed at once, once the statement is done; a row
+            // changed is counted out and in by itself.
+            const QString slot = engine::counterSlot(kind);
             all << u"CREATE OR REPLACE FUNCTION fxhj_count_"_s + l +
-                       u"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                       u"_rows() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                        "BEGIN\n"
-                       "  IF TG_OP IN ('DELETE', 'UPDATE') THEN "_s +
-                       countRow(kind, l, u"OLD"_s, u"-"_s) +
-                       u"; END IF;\n"
-                       "  IF TG_OP IN ('INSERT', 'UPDATE') THEN "_s +
-                       countRow(kind, l, u"NEW"_s, u""_s) +
+                       "  IF TG_OP = 'INSERT' THEN "_s +
+                       countRows(l, u"added"_s, QString(), slot) +
+                       u"; ELSE "_s + countRows(l, u"removed"_s, u"-"_s, slot) +
                        u"; END IF;\n"
                        "  RETURN NULL;\n"
                        "END $$"_s
+                << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l + u"_added AFTER INSERT ON "_s + l +
+                       u" REFERENCING NEW TABLE AS added FOR EACH STATEMENT"
+                       " EXECUTE FUNCTION fxhj_count_"_s + l + u"_rows()"_s
+                << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l + u"_removed AFTER DELETE ON "_s + l +
+                       u" REFERENCING OLD TABLE AS removed FOR EACH STATEMENT"
+                       " EXECUTE FUNCTION fxhj_count_"_s + l + u"_rows()"_s;
+            all << u"CREATE OR REPLACE FUNCTION fxhj_count_"_s + l +
+                       u"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                       "BEGIN\n  "_s +
+                       countRow(kind, l, u"OLD"_s, u"-"_s) + u";\n  "_s +
+                       countRow(kind, l, u"NEW"_s, u""_s) +
+                       u";\n"
+                       "  RETURN NULL;\n"
+                       "END $$"_s
                 << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l +
-                       u" AFTER INSERT OR DELETE OR UPDATE OF "_s + watched(l) + u" ON "_s + l +
+                       u" AFTER UPDATE OF "_s + watched(l) + u" ON "_s + l +
                        u" FOR EACH ROW EXECUTE FUNCTION fxhj_count_"_s + l + u"()"_s;
             continue;
         }
@@ -127,15 +163,8 @@ QStringList sqliteTriggerNames()
 QStringList filling()
 {
     QStringList all{u"DELETE FROM fxhj"_s};
-    for (const QString &l : ledgers()) {
-        const QString ok = fits(l, QString());
-        QStringList values{u"'"_s + l + u"'"_s, u"rq"_s, signOf(u"sl"_s), u"0"_s, u"count(*)"_s};
-        for (const QString &c : columnsOf(l, QString()))
-            values << u"sum(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
-        values << u"sum(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;
-        all << kInsert + u"SELECT "_s + values.join(u", "_s) + u" FROM "_s + l +
-                   u" GROUP BY rq, "_s + signOf(u"sl"_s);
-    }
+    for (const QString &l : ledgers())
+        all << countRows(l, l, QString(), u"0"_s);
     return all;
 }
 

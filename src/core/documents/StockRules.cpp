@@ -227,12 +227,32 @@ void applyLines(const QSqlDatabase &db, Rule rule, Direction direction,
         at->second.changed = true;
     }
 
-    for (const auto &[key, row] : rows) {
-        if (!row.changed)
-            continue;
-        sql::exec(db, QStringLiteral("UPDATE sp SET kcsl = ?, kcjg = ?, kcje = ? WHERE id = ?"),
-                  {qint64(row.stock.quantity.units()), qint64(row.stock.unitCost.units()),
-                   qint64(row.stock.value.units()), row.id});
+    // Each changed row written once, a few dozen rows to a statement: on a
+    // server every statement is a round trip made while the articles are
+    // held from other counters.
+    std::vector<const Row *> changed;
+    for (const auto &[key, row] : rows)
+        if (row.changed)
+            changed.push_back(&row);
+    constexpr size_t rowsAtOnce = 64;
+    for (size_t first = 0; first < changed.size(); first += rowsAtOnce) {
+        const size_t last = std::min(changed.size(), first + rowsAtOnce);
+        QStringList values;
+        sql::Binds binds;
+        for (size_t i = first; i < last; ++i) {
+            values << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT),"
+                                     " CAST(? AS BIGINT))");
+            const Row &row = *changed[i];
+            binds.insert(binds.end(), {row.id, qint64(row.stock.quantity.units()),
+                                       qint64(row.stock.unitCost.units()),
+                                       qint64(row.stock.value.units())});
+        }
+        sql::exec(db,
+                  QStringLiteral("UPDATE sp SET kcsl = v.column2, kcjg = v.column3, kcje = v.column4"
+                                 " FROM (VALUES ") +
+                      values.join(QStringLiteral(", ")) +
+                      QStringLiteral(") AS v WHERE sp.id = v.column1"),
+                  binds);
     }
 }
 
