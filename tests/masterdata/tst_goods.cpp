@@ -157,6 +157,19 @@ void TestGoods::stockValueIsQuantityTimesCost()
     in.kcjg = u"0.3"_s;
     QVERIFY(goods::update(shop.db(), id, in).ok());
     QCOMPARE(goods::read(shop.db(), id)->kcje.toFixed2(), u"1.20"_s);
+
+    // A counter sells one while the dialog is open on 4 at 0.3: saving a new
+    // name keeps the 3 left, typing a stock writes it.
+    const goods::ShownStock shown{goods::read(shop.db(), id)->kcsl, goods::read(shop.db(), id)->kcjg};
+    sql::exec(shop.db(), u"UPDATE sp SET kcsl = kcsl - 10000 WHERE id = ?"_s, {id});
+    in.ppgg = u"活扳手"_s;
+    QVERIFY(goods::update(shop.db(), id, in, shown).ok());
+    QCOMPARE(goods::read(shop.db(), id)->ppgg, u"活扳手"_s);
+    QCOMPARE(goods::read(shop.db(), id)->kcsl.toShortest(), u"3"_s);
+    QCOMPARE(goods::read(shop.db(), id)->kcje.toFixed2(), u"0.90"_s);
+    in.kcsl = u"6"_s;
+    QVERIFY(goods::update(shop.db(), id, in, shown).ok());
+    QCOMPARE(goods::read(shop.db(), id)->kcje.toFixed2(), u"1.80"_s);
 }
 
 void TestGoods::textsAreTrimmedAndEveryColumnWritten()

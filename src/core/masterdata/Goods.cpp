@@ -208,15 +208,31 @@ Outcome add(const QSqlDatabase &db, const Input &in)
     }
 }
 
-Outcome update(const QSqlDatabase &db, qint64 id, const Input &in)
+Outcome update(const QSqlDatabase &db, qint64 id, const Input &in,
+               const std::optional<ShownStock> &shown)
 {
-    const Values v = readInput(in);
+    Values v = readInput(in);
     if (!v.refusal.ok())
         return v.refusal;
     try {
+        Transaction transaction(db);
+        // numberFields() lists kcsl and kcjg last.
+        if (shown && v.numbers[5] == shown->kcsl && v.numbers[6] == shown->kcjg) {
+            sql::Query now = sql::exec(db,
+                                       QStringLiteral("SELECT kcsl, kcjg FROM sp WHERE id = ?") +
+                                           engine::lockedForUpdate(engine::of(db)),
+                                       {id});
+            if (now.next()) {
+                v.numbers[5] = Decimal::fromUnits(now.toLongLong(0));
+                v.numbers[6] = Decimal::fromUnits(now.toLongLong(1));
+                v.kcje = stockValue(v.numbers[5], v.numbers[6]);
+                if (!v.kcje.isValid())
+                    return Outcome::of(::Outcome<Field>::refused(
+                        Severity::Info, QStringLiteral("库存金额超出范围！"), Field::Kcsl));
+            }
+        }
         sql::Binds binds = bindsOf(v);
         binds.push_back(id);
-        Transaction transaction(db);
         sql::Query q = sql::exec(
             db,
             QStringLiteral("UPDATE sp SET lb = ?, ppgg = ?, txm = ?, dw = ?, jj = ?, xjpf = ?,"

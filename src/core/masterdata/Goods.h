@@ -82,9 +82,18 @@ bool isDuplicate(const QSqlDatabase &db, const QString &ppgg, const QString &txm
 // refused ("商品不可重复！"). Texts are stored trimmed and kcje = kcsl × kcjg.
 Outcome add(const QSqlDatabase &db, const Input &in);
 
+// The stock an edit dialog showed when it opened.
+struct ShownStock {
+    Decimal kcsl, kcjg;
+};
+
 // Saves the fields over the article `id`, with the same rules except the
-// duplicate check (editing does not check).
-Outcome update(const QSqlDatabase &db, qint64 id, const Input &in);
+// duplicate check (editing does not check). When the stock fields still hold
+// what the dialog showed (`shown`) the article keeps the stock it has now,
+// which a counter's posting may have changed meanwhile; typed anew, they are
+// written as typed.
+Outcome update(const QSqlDatabase &db, qint64 id, const Input &in,
+               const std::optional<ShownStock> &shown = std::nullopt);
 
 // Deletes the article. Documents and ledgers that name it keep their rows.
 ::Outcome<Field> remove(const QSqlDatabase &db, qint64 id);

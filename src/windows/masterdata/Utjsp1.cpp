@@ -132,6 +132,7 @@ void TFtjsp1::startEdit(const goods::Article &a)
 {
     setFormMode(FormMode::Edit, QStringLiteral("修改商品资料"));
     m_id = a.id;
+    m_shown = {a.kcsl, a.kcjg};
     // In this order: the code is set after the name, so the stored code shows
     // rather than one made from the name.
     lb->setText(a.lb);
@@ -246,7 +247,7 @@ void TFtjsp1::BitBtn1Click()
     }
     const QSqlDatabase db = m_context.DM1.ADOC1();
     const bool adding = formMode() == FormMode::Add;
-    const goods::Outcome outcome = adding ? goods::add(db, input()) : goods::update(db, m_id, input());
+    const goods::Outcome outcome = adding ? goods::add(db, input()) : goods::update(db, m_id, input(), m_shown);
     if (!showOutcome(this, outcome)) {
         if (QWidget *w = widgetOf(outcome.focus))
             w->setFocus();

@@ -64,4 +64,5 @@ private:
 
     WindowContext m_context;
     qint64 m_id = 0;
+    goods::ShownStock m_shown;  // the stock the edited article had when opened
 };
