@@ -73,6 +73,12 @@ void ListWindow::updateCounter()
         m_counter->setText(QStringLiteral("记录数：") + QString::number(DBGrid1->rowCount()));
 }
 
+void ListWindow::hideRecordCount()
+{
+    if (m_counter)
+        m_counter->setText(QStringLiteral("记录数："));
+}
+
 QString ListWindow::recordCountText() const
 {
     return m_counter ? m_counter->text() : QString();

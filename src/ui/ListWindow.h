@@ -36,6 +36,8 @@ public:
     // The counter under the grid, kept up to date.
     void showRecordCount();
     QString recordCountText() const;
+    // The record count left unsaid while only the beginning of a list shows.
+    void hideRecordCount();
     // A status bar of `count` panels under the grid; panel 0 reads "总计".
     void showPanels(int count);
     void setPanelText(int panel, const QString &text);

@@ -73,7 +73,8 @@ void SummedListWindow::failed(const QString &message)
     msg::error(this, message);
 }
 
-bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list)
+bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list,
+                                const HeadReader &head)
 {
     // The count, the sums and a result kept whole (a year's groups) are read
     // together on another thread; the rows and the sums show when all are
@@ -81,6 +82,36 @@ bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list)
     m_connection = db.connectionName();
     m_list = list;
     markQueried();
+    if (head) {
+        // The beginning first, in a moment: its rows show behind the
+        // progress of the whole.
+        std::optional<GridRows::Pending> first;
+        std::optional<std::vector<Decimal>> sums;
+        try {
+            DBGrid1->readAside(db, [&](const QSqlDatabase &reader) {
+                std::optional<ListQuery> q = head(reader);
+                if (!q)
+                    return;
+                first = DBGrid1->rows().opening(m_connection, *q);
+                first->read(reader);
+                if (q->hasTotals())
+                    sums = sumsOf(reader, *q);
+            });
+        } catch (const DbError &e) {
+            failed(e.message());
+            return false;
+        }
+        if (first) {
+            DBGrid1->showOpened(std::move(*first));
+            hideRecordCount();
+            m_sums = sums.value_or(std::vector<Decimal>(m_sumPanels.size()));
+            if (sums)
+                showSums();
+            else
+                for (const SumPanel &s : m_sumPanels)
+                    setPanelText(s.panel, QString());
+        }
+    }
     GridRows::Pending opened = DBGrid1->rows().opening(m_connection, list);
     std::vector<Decimal> sums;
     try {

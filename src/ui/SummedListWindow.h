@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -45,7 +46,12 @@ public:
     // takes more than a moment) and shown together. A database failure is
     // reported (caption "错误"), the list is closed, no sums are shown and
     // false returned.
-    bool openList(const QSqlDatabase &db, const ListQuery &list);
+    //
+    // A list that takes long (a year's statistics) may come with a `head`:
+    // the beginning of the same list, read quickly, which shows (with its
+    // sums when it knows them) while the whole is read behind the progress.
+    using HeadReader = std::function<std::optional<ListQuery>(const QSqlDatabase &)>;
+    bool openList(const QSqlDatabase &db, const ListQuery &list, const HeadReader &head = {});
     const ListQuery &list() const { return m_list; }
     // The sums shown, in the order of the sum panels.
     const std::vector<Decimal> &sums() const { return m_sums; }

@@ -665,7 +665,7 @@ void TestLedgers::upgradeAddsTheLedgerIndexes()
     sql::exec(db, u"PRAGMA user_version = 6"_s);
     QVERIFY(!schema::upgrade(db));
     QCOMPARE(sql::scalar(db, u"PRAGMA user_version"_s).toInt(), schema::SchemaVersion);
-    QCOMPARE(schema::ledgerReportIndexNames().size(), 6);
+    QCOMPARE(schema::ledgerReportIndexNames().size(), 8);
     for (const QString &name : schema::ledgerReportIndexNames())
         QCOMPARE(sql::scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
                              {name}).toInt(), 1);

@@ -120,6 +120,8 @@ private Q_SLOTS:
     void outsizedValueIsSummedFromTheLedger();
     void olderFileIsSummedWhenUpgraded();
     void groupedListReadsItsGroupsOnce();
+    void headIsTheListsBeginning_data();
+    void headIsTheListsBeginning();
 
 private:
     std::unique_ptr<FreshShop> m_shop;
@@ -308,4 +310,75 @@ void TestLedgerTotals::groupedListReadsItsGroupsOnce()
 }
 
 QTEST_GUILESS_MAIN(TestLedgerTotals)
+void TestLedgerTotals::headIsTheListsBeginning_data()
+{
+    QTest::addColumn<int>("ledger");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<QString>("code");  // typed in the query dialog
+    QTest::addColumn<int>("days");      // of the range
+    QTest::addColumn<bool>("head");
+    const int sales = int(Ledger::Sales), movements = int(Ledger::Movements);
+    QTest::newRow("per article") << sales << int(Grouping::None) << QString() << 18 << true;
+    QTest::newRow("per article, a code typed") << sales << int(Grouping::None) << u"7"_s << 18 << true;
+    // Each customer and handler holds more rows than the head reaches: the
+    // first one's groups alone.
+    QTest::newRow("per customer") << sales << int(Grouping::Partner) << QString() << 18 << true;
+    QTest::newRow("per handler") << sales << int(Grouping::Handler) << QString() << 18 << true;
+    QTest::newRow("a short range") << sales << int(Grouping::None) << QString() << 1 << false;
+    QTest::newRow("per article, movements") << movements << int(Grouping::None) << QString() << 18 << true;
+    QTest::newRow("per reason, movements") << movements << int(Grouping::Partner) << QString() << 18 << false;
+}
+
+// What a statistics window shows first is exactly the beginning of the whole
+// list, ordered as it is, and with nothing typed its sums are the whole's.
+void TestLedgerTotals::headIsTheListsBeginning()
+{
+    QFETCH(int, ledger);
+    QFETCH(int, grouping);
+    QFETCH(QString, code);
+    QFETCH(int, days);
+    QFETCH(bool, head);
+    const QSqlDatabase db = m_shop->db();
+    const LedgerDescriptor &d = descriptor(Ledger(ledger));
+    // Many articles, among them codes and partners level on their bytes but
+    // for case, length or a Chinese letter, and the empty text.
+    QRandomGenerator random(21);
+    const QStringList odd{u""_s, u"b"_s, u"B"_s, u"O'Brien"_s, u"扳手"_s, u"扳手1"_s};
+    Transaction tx(db);
+    for (int i = 0; i < 3000; ++i) {
+        const QString article = i % 10 == 0 ? odd[i / 10 % odd.size()] : u"A%1"_s.arg(random.bounded(900));
+        sql::exec(db,
+                  u"INSERT INTO "_s + d.table + u" (dh, rq, "_s + d.partnerColumn +
+                      u", jsr, txm, ppgg, dw, sl, jg, je) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"_s,
+                  {u"H%1"_s.arg(i), kFirst.addDays(random.bounded(20)).toString(Qt::ISODate),
+                   i % 7 == 0 ? odd[i / 7 % odd.size()] : u"客户%1"_s.arg(random.bounded(3)),
+                   u"员工%1"_s.arg(random.bounded(2)), article, u"商品%1"_s.arg(random.bounded(2)),
+                   i % 3 == 0 ? u"个"_s : u"盒"_s, random.bounded(-2, 5) * 10000, random.bounded(-99, 999)});
+    }
+    tx.commit();
+
+    Filter f;
+    f.code = code;
+    f.from = kFirst.addDays(1);
+    f.to = kFirst.addDays(days);
+    const std::optional<ListQuery> h = groupedHead(db, d, f, Grouping(grouping));
+    QCOMPARE(h.has_value(), head);
+    if (!head)
+        return;
+    const ListQuery whole = groupedList(d, f, Grouping(grouping));
+    const qint64 n = h->count(db);
+    QVERIFY(n > 0);
+    QVERIFY(n < whole.count(db));
+    const Snapshot a = h->page(db, h->order(), 0, int(n));
+    const Snapshot b = whole.page(db, whole.order(), 0, int(n));
+    QCOMPARE(a.rowCount(), int(n));
+    for (int r = 0; r < a.rowCount(); ++r)
+        for (int c = 0; c < a.columnCount(); ++c)
+            QCOMPARE(a.value(r, c), b.value(r, c));
+    if (code.isEmpty())
+        QCOMPARE(shown(db, *h, d.groupSums).section(u' ', 1), shown(db, whole, d.groupSums).section(u' ', 1));
+    else
+        QVERIFY(!h->hasTotals());
+}
+
 #include "tst_ledgertotals.moc"

@@ -409,6 +409,7 @@ std::vector<Upgrade> upgrades(engine::Kind dialect)
         {13, entryColumns(dialect)},
         {14, numberReservations(dialect)},
         {15, totalsPerCounter(dialect)},
+        {16, ledgerReportIndexes()},
     };
 }
 
@@ -430,6 +431,10 @@ QStringList ledgerReportIndexes()
                        " sl, je)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS rkfx_rq_rows ON rkfx(rq, txm, ppgg, dw, lx, jsr,"
                        " sl, je)"),
+        // The sales by customer and by handler, each by date: the first rows
+        // of a year's statistics grouped by either, read without the year.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS xsfx_kh_rq ON xsfx(kh, rq)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS xsfx_jsr_rq ON xsfx(jsr, rq)"),
     };
 }
 

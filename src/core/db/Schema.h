@@ -61,7 +61,8 @@ constexpr int ApplicationId = 0x56424c52;  // "VBLR"
 //  14  the numbers reserved while documents are entered; on a server, header
 //      numbers unique
 //  15  the day's totals (commissions, ledgers) kept per counter's row
-constexpr int SchemaVersion = 15;
+//  16  the sales by customer and by handler, each by date
+constexpr int SchemaVersion = 16;
 
 // The ledger indexes of version 7, and their names (a generator filling a
 // fresh shop in bulk drops them first and makes them again at the end).

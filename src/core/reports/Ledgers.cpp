@@ -31,6 +31,7 @@ LedgerDescriptor make(Ledger ledger, const QString &table, const QString &partne
     d.withCost = withCost;
     d.detailSums = {u"sl"_s, u"je"_s};
     d.groupSums = {u"zsl"_s, u"zje"_s};
+    d.groupsIndexed = withCost;
     if (withCost) {
         d.detailSums << u"cbje"_s << u"maoli"_s;
         d.groupSums << u"zcb"_s << u"zmaoli"_s;
@@ -57,11 +58,21 @@ struct Where {
         terms << column + u" = ?"_s;
         binds.push_back(value);
     }
-    void range(const std::optional<QDate> &from, const std::optional<QDate> &to)
+    // The same, written so that no engine seeks the rows by that column's
+    // index (another index finds fewer).
+    void equalsUnsought(const QString &column, const QString &value)
+    {
+        terms << column + u" || '' = ?"_s;
+        binds.push_back(value);
+    }
+    // `byDate` false writes the terms so that no engine walks the date
+    // index for them (the statement is to walk another index's order).
+    void range(const std::optional<QDate> &from, const std::optional<QDate> &to,
+               bool byDate = true)
     {
         if (!from || !to)
             return;
-        terms << u"rq >= ? AND rq <= ?"_s;
+        terms << (byDate ? u"rq >= ? AND rq <= ?"_s : u"rq || '' >= ? AND rq || '' <= ?"_s);
         binds.push_back(dates::toDbText(*from));
         binds.push_back(dates::toDbText(*to));
     }
@@ -71,7 +82,7 @@ struct Where {
     }
 };
 
-Where whereOf(const LedgerDescriptor &d, const Filter &f)
+Where whereOf(const LedgerDescriptor &d, const Filter &f, bool byDate = true)
 {
     Where w;
     w.contains(d.partnerColumn, f.partner);
@@ -83,7 +94,7 @@ Where whereOf(const LedgerDescriptor &d, const Filter &f)
         w.terms << u"sl > 0"_s;
     else if (f.sign == Sign::Negative)
         w.terms << u"sl < 0"_s;
-    w.range(f.from, f.to);
+    w.range(f.from, f.to, byDate);
     return w;
 }
 
@@ -230,20 +241,13 @@ bool addRows(const QSqlDatabase &db, const QString &select, const sql::Binds &bi
 // value is not a whole number or a sum leaves 64 bits (the statement then
 // says what it says).
 std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescriptor &d,
-                                    const Filter &f, const QString &groupColumn)
+                                    const Where &w, const QString &groupColumn, size_t expected)
 {
     const int sums = int(d.detailSums.size());
-    const Where w = whereOf(d, f);
     const QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
                            u", txm, ppgg, dw, "_s + d.detailSums.join(u", "_s) + u", id FROM "_s +
                            d.table + w.clause();
     const int ordered = groupColumn.isEmpty() ? 1 : 0;  // the group value, else the code
-    // Room for as many groups as there are rows, when the ledger's totals
-    // say how many at once (nothing typed): a table grown again and again
-    // would cost more than the room.
-    size_t expected = 1 << 18;
-    if (const ListQuery rows = detailList(d, f); rows.hasTotals())
-        expected = size_t(std::clamp<qint64>(rows.count(db), 1 << 10, 1 << 24));
     Groups groups(expected);
     if (!addRows(db, select, w.binds, sums, ordered, groups))
         return std::nullopt;
@@ -319,6 +323,50 @@ std::optional<Snapshot> groupedHere(const QSqlDatabase &db, const LedgerDescript
     return out.finish();
 }
 
+// The statistics' groups of a filter, the whole range at once.
+std::optional<Snapshot> groupedWhole(const QSqlDatabase &db, const LedgerDescriptor &d,
+                                     const Filter &f, const QString &groupColumn)
+{
+    // Room for as many groups as there are rows, when the ledger's totals
+    // say how many at once (nothing typed): a table grown again and again
+    // would cost more than the room.
+    size_t expected = 1 << 18;
+    if (const ListQuery rows = detailList(d, f); rows.hasTotals())
+        expected = size_t(std::clamp<qint64>(rows.count(db), 1 << 10, 1 << 24));
+    return groupedHere(db, d, whereOf(d, f), groupColumn, expected);
+}
+
+QString groupColumnOf(const LedgerDescriptor &d, Grouping g)
+{
+    return g == Grouping::Partner ? d.partnerColumn : g == Grouping::Handler ? u"jsr"_s : QString();
+}
+
+// The ledger's totals of the days and the sign a filter asks for, when no
+// text is typed (they then hold the count and the sums of its rows).
+std::optional<ListTotals> totalsOf(const LedgerDescriptor &d, const Filter &f,
+                                   const QStringList &columns, bool counts)
+{
+    if (!f.partner.isEmpty() || !f.handler.isEmpty() || !f.code.isEmpty() || !f.name.isEmpty() ||
+        !f.number.isEmpty())
+        return std::nullopt;
+    const bool ranged = f.from && f.to;
+    const auto sign = f.sign == Sign::Positive   ? ledgertotals::Sign::Positive
+                      : f.sign == Sign::Negative ? ledgertotals::Sign::Negative
+                                                 : ledgertotals::Sign::All;
+    sql::Binds binds{d.table};
+    if (ranged) {
+        binds.push_back(dates::toDbText(*f.from));
+        binds.push_back(dates::toDbText(*f.to));
+    }
+    return ListTotals{ledgertotals::totalsStatement(sign, ranged), binds, columns, counts};
+}
+
+// How many rows into the range the head of the statistics reaches, and the
+// most rows of one order value it groups when the first value alone holds
+// more than that.
+constexpr int kHeadRows = 400;
+constexpr qint64 kHeadMost = 100000;
+
 }  // namespace
 
 const LedgerDescriptor &descriptor(Ledger ledger)
@@ -360,28 +408,15 @@ ListQuery detailList(const LedgerDescriptor &d, const Filter &f)
     ListQuery q = rowsOf(d, whereOf(d, f));
     // With no text typed the count and the sums are the ledger's totals of
     // the days and the sign asked for.
-    if (f.partner.isEmpty() && f.handler.isEmpty() && f.code.isEmpty() && f.name.isEmpty() &&
-        f.number.isEmpty()) {
-        const bool ranged = f.from && f.to;
-        const auto sign = f.sign == Sign::Positive   ? ledgertotals::Sign::Positive
-                          : f.sign == Sign::Negative ? ledgertotals::Sign::Negative
-                                                     : ledgertotals::Sign::All;
-        sql::Binds binds{d.table};
-        if (ranged) {
-            binds.push_back(dates::toDbText(*f.from));
-            binds.push_back(dates::toDbText(*f.to));
-        }
-        q.setTotals({ledgertotals::totalsStatement(sign, ranged), binds, d.detailSums, true});
-    }
+    if (auto totals = totalsOf(d, f, d.detailSums, true))
+        q.setTotals(std::move(*totals));
     return q;
 }
 
 ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
 {
     const Where w = whereOf(d, f);
-    const QString groupColumn = g == Grouping::Partner   ? d.partnerColumn
-                                : g == Grouping::Handler ? u"jsr"_s
-                                                         : QString();
+    const QString groupColumn = groupColumnOf(d, g);
     QString select = u"SELECT "_s + (groupColumn.isEmpty() ? u"''"_s : groupColumn) +
                      u" AS fenzu, txm, ppgg, dw, sum(sl) AS zsl, sum(je) AS zje"_s;
     if (d.withCost)
@@ -394,7 +429,62 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
     // A year's rows make a million groups and more: grouped once, and the
     // count, the sums and the pages read from the groups.
     ListQuery q(select, w.binds, {{orderColumn, false, false}});
-    q.keepWhole([d, f, groupColumn](const QSqlDatabase &db) { return groupedHere(db, d, f, groupColumn); });
+    q.keepWhole([d, f, groupColumn](const QSqlDatabase &db) { return groupedWhole(db, d, f, groupColumn); });
+    return q;
+}
+
+std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescriptor &d,
+                                     const Filter &f, Grouping g)
+{
+    const QString groupColumn = groupColumnOf(d, g);
+    if (!groupColumn.isEmpty() && !d.groupsIndexed)
+        return std::nullopt;
+    const QString ordered = groupColumn.isEmpty() ? u"txm"_s : groupColumn;
+    const QString from = u" FROM "_s + d.table;
+
+    // The order value about kHeadRows rows into the range, found by walking
+    // the index of that value (the dates are checked in it, not sought).
+    const Where walk = whereOf(d, f, false);
+    sql::Binds binds = walk.binds;
+    binds.push_back(1);
+    binds.push_back(kHeadRows);
+    const QVariant bound = sql::scalar(db, u"SELECT "_s + ordered + from + walk.clause() +
+                                               u" ORDER BY "_s + ordered + u" "_s +
+                                               listsql::pageClause(),
+                                       binds);
+    if (!bound.isValid())
+        return std::nullopt;  // few rows: grouped whole at once
+
+    // Every group of a value before it: a beginning of the list in its own
+    // order (values by their bytes, as the whole is ordered).
+    Where before = walk;
+    before.terms << ordered + u" < ?"_s;
+    before.binds.push_back(bound);
+    std::optional<Snapshot> rows = groupedHere(db, d, before, groupColumn, 1 << 10);
+    if (rows && rows->rowCount() == 0) {
+        // The first value holds more rows than that: its groups alone, when
+        // they are not too many to group at once (sought by value and date).
+        Where first = whereOf(d, f);
+        first.equals(ordered, bound.toString());
+        sql::Binds counted = first.binds;
+        counted.push_back(kHeadMost + 1);
+        counted.push_back(0);
+        const qint64 n =
+            sql::scalar(db, u"SELECT count(*) FROM (SELECT 1"_s + from + first.clause() + u" "_s +
+                                listsql::pageClause() + u") AS c"_s,
+                        counted)
+                .toLongLong();
+        if (n > kHeadMost)
+            return std::nullopt;
+        rows = groupedHere(db, d, first, groupColumn, 1 << 12);
+    }
+    if (!rows || rows->rowCount() == 0)
+        return std::nullopt;
+
+    ListQuery q = groupedList(d, f, g);
+    q.keepWhole([head = std::move(*rows)](const QSqlDatabase &) { return head; });
+    if (auto totals = totalsOf(d, f, d.groupSums, false))
+        q.setTotals(std::move(*totals));
     return q;
 }
 
@@ -404,10 +494,12 @@ ListQuery drillDownList(const LedgerDescriptor &d, const DrillDown &r)
     w.equals(u"ppgg"_s, r.ppgg);
     w.equals(u"txm"_s, r.txm);
     w.equals(u"dw"_s, r.dw);
+    // The article's own rows are few: found by the article, not by the
+    // partner's or the handler's rows of the range.
     if (r.grouping == Grouping::Partner)
-        w.equals(d.partnerColumn, r.group);
+        w.equalsUnsought(d.partnerColumn, r.group);
     else if (r.grouping == Grouping::Handler)
-        w.equals(u"jsr"_s, r.group);
+        w.equalsUnsought(u"jsr"_s, r.group);
     w.range(r.from, r.to);
     return rowsOf(d, w);
 }

@@ -23,6 +23,9 @@ struct LedgerDescriptor {
     QString table;          // xsfx, cgfx, rkfx
     QString partnerColumn;  // kh, ghs, lx
     bool withCost = false;  // cbje and maoli (sales only)
+    // Indexes lead with the partner and the handler (a year of sales is long
+    // enough to want the statistics' head read from them).
+    bool groupsIndexed = false;
     // The detail's summed columns (sl, je[, cbje, maoli]) and the
     // statistics' (zsl, zje[, zcb, zmaoli]), in the same order.
     QStringList detailSums;
@@ -69,6 +72,19 @@ enum class Grouping { None, Partner, Handler };
 // by the group value when grouped; the key `id` is the group's first ledger
 // row, so rows of equal order keep the order of entry.
 ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g);
+
+// The beginning of the same list, read without grouping the whole range, for
+// a window to show while the whole is grouped: every group whose order value
+// (the code, or the group value when grouped) comes before the one some
+// hundred rows into the range, or the groups of the first value alone when
+// it holds more rows than that. Its rows are exactly the whole list's first
+// rows; with nothing typed its sums are the whole list's (the ledger's
+// totals), otherwise they are not known yet. Nothing when the range is short
+// enough to be grouped whole at once, when the first value holds too many
+// rows, or when no index walks the partner's or handler's order. Throws
+// DbError.
+std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescriptor &d,
+                                     const Filter &f, Grouping g);
 
 // The rows behind one statistics row: that article's, of that group value
 // when the statistics were grouped, and within the statistics' date range

@@ -185,7 +185,11 @@ bool LedgerStatisticsWindow::showStatistics(const ledgers::Filter &filter,
     showColumns(grouping == ledgers::Grouping::Partner   ? m_stats.partnerTitle
                 : grouping == ledgers::Grouping::Handler ? u"经办人"_s
                                                          : QString());
-    if (!openList(m_context.DM1.ADOC1(), ledgers::groupedList(m_d, filter, grouping)))
+    const ledgers::LedgerDescriptor &d = m_d;
+    if (!openList(m_context.DM1.ADOC1(), ledgers::groupedList(d, filter, grouping),
+                  [&d, filter, grouping](const QSqlDatabase &db) {
+                      return ledgers::groupedHead(db, d, filter, grouping);
+                  }))
         return false;
     const bool dated = filter.from && filter.to;
     m_rq1 = dated ? filter.from->toString(u"yyyy-MM-dd"_s) : QString();
