@@ -1,6 +1,7 @@
 // Times the ledger reports on a generated shop: the detail windows opening on
 // a day, a detail query with nothing typed, the grouped statistics over a
-// year (not grouped and per partner) and the drill-down from a statistics row.
+// year (not grouped and per partner: the first rows a window shows at once,
+// and every row) and the drill-down from a statistics row.
 // Build in Release and run by hand:
 //   cmake --build build --target bench_reports
 //   build/bin/bench_reports --articles 1000000 --headers 550000 --ledger 10000000
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,8 +125,15 @@ int main(int argc, char **argv)
             // Made anew in every run, as a window does for each query: a
             // list that keeps its groups would otherwise answer the second
             // run from the first one's.
+            // What the window shows first: the beginning of the list, with
+            // the sums of the whole.
+            ms = medianMs(runs, [&] {
+                const std::optional<ListQuery> head = groupedHead(db, d, year, g);
+                s = head ? show(db, *head, d.groupSums) : Shown{};
+            });
+            report((t + name + ", first rows"), ms, 500, s);
             ms = medianMs(runs, [&] { s = show(db, groupedList(d, year, g), d.groupSums); });
-            report((t + name), ms, 500, s);
+            report((t + name + ", every row"), ms, 2000, s);
             if (g == Grouping::Partner)
                 stats = groupedList(d, year, g);
         }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -222,6 +223,8 @@ private Q_SLOTS:
     void inOutStock_data();
     void inOutStock();
     void sumsOverTheRows();
+    void stockBeginningIsTheRowsBeginning_data();
+    void stockBeginningIsTheRowsBeginning();
     void commissionsBothWaysOnAMixedLedger_data();
     void commissionsBothWaysOnAMixedLedger();
     void countsFailAsTheStatementDoes();
@@ -404,6 +407,78 @@ void TestStatistics::sumsOverTheRows()
     QCOMPARE(sums[2].toShortest(), u"0"_s);
     const auto none = statistics::sumsOf(Snapshot({u"ysl"_s}, {}), {u"ysl"_s});
     QCOMPARE(none[0].toShortest(), u"0"_s);
+}
+
+void TestStatistics::stockBeginningIsTheRowsBeginning_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("every day") << u""_s << u""_s << u""_s << true;
+    QTest::newRow("three weeks") << u""_s << u"2024-03-05"_s << u"2024-03-25"_s << true;
+    QTest::newRow("one day: few rows") << u""_s << u"2024-03-07"_s << u"2024-03-07"_s << false;
+    QTest::newRow("a text") << u"A1"_s << u""_s << u""_s << false;
+}
+
+// What the in/out/stock window shows first is the beginning of the rows, in
+// their order, with the whole's sums.
+void TestStatistics::stockBeginningIsTheRowsBeginning()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, shown);
+    const QSqlDatabase db = m_shop->db();
+    // Three ledgers of many articles, among them codes level on their bytes
+    // but for case, length or a Chinese letter, and the empty code.
+    QRandomGenerator random(5);
+    const QStringList odd{u""_s, u"b"_s, u"B"_s, u"O'Brien"_s, u"扳手"_s, u"扳手1"_s};
+    Transaction tx(db);
+    for (int i = 0; i < 4000; ++i) {
+        const QString table = i % 4 == 0 ? u"cgfx"_s : i % 4 == 1 ? u"rkfx"_s : u"xsfx"_s;
+        const QString code = i % 9 == 0 ? odd[i / 9 % odd.size()] : u"A%1"_s.arg(random.bounded(500));
+        sql::exec(db,
+                  u"INSERT INTO "_s + table + u" (dh, rq, jsr, txm, ppgg, dw, sl, jg, je)"
+                      " VALUES ('D', ?, '', ?, ?, ?, ?, 0, ?)"_s,
+                  {QDate(2024, 3, 1).addDays(random.bounded(30)).toString(Qt::ISODate), code,
+                   u"商品%1"_s.arg(random.bounded(2)), i % 3 == 0 ? u"个"_s : u"盒"_s,
+                   random.bounded(-3, 6) * 10000, random.bounded(-999, 9999)});
+    }
+    tx.commit();
+    const statistics::StockFilter filter{text, range(from, to)};
+    const QStringList sums{u"ysl"_s, u"yje"_s, u"cgsl"_s};
+    const auto first = statistics::stockBeginning(db, filter, sums);
+    QCOMPARE(first.has_value(), shown);
+    if (!shown)
+        return;
+    const Snapshot whole = statistics::stockStatistics(db, filter);
+    QVERIFY(first->rows.rowCount() > 0);
+    QVERIFY(first->rows.rowCount() < whole.rowCount());
+    QCOMPARE(first->rows.columns(), whole.columns());
+    for (int r = 0; r < first->rows.rowCount(); ++r)
+        for (int c = 0; c < whole.columnCount(); ++c)
+            QCOMPARE(first->rows.value(r, c), whole.value(r, c));
+    QVERIFY(first->sums.has_value());
+    const std::vector<Decimal> expected = statistics::sumsOf(whole, sums);
+    for (size_t i = 0; i < sums.size(); ++i)
+        QCOMPARE(first->sums->at(i).toShortest(), expected[i].toShortest());
+    if (!from.isEmpty())
+        return;
+
+    // The window shows the beginning, then the whole with the same sums.
+    TFkctj1 w(context());
+    w.setToday([] { return kToday; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::vector<int> shownRows;
+    connect(w.grid(), &ListGrid::rowsChanged, &w, [&] { shownRows.push_back(w.grid()->rowCount()); });
+    QVERIFY(w.BB1Click());
+    QCOMPARE(shownRows.size(), size_t(2));
+    QCOMPARE(shownRows[0], first->rows.rowCount());
+    QCOMPARE(shownRows[1], whole.rowCount());
+    QCOMPARE(panels(w, 4), u"总计|结存＝采购－销售＋异动|"_s + expected[0].toShortest() + u"|"_s +
+                               expected[1].toShortest());
 }
 
 void TestStatistics::commissionsBothWaysOnAMixedLedger_data()

@@ -2,11 +2,13 @@
 
 #include "core/db/CommissionTotals.h"
 #include "core/db/Dates.h"
+#include "core/db/LedgerTotals.h"
 #include "core/db/RowWalk.h"
 #include "core/db/SqlFunctions.h"
 #include "core/lists/KeyTable.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +22,15 @@ namespace statistics {
 namespace {
 
 // "AND rq >= ? AND rq <= ?" with its two dates, when the range is set.
+// `byDate` false writes them so that no engine seeks the rows by the date
+// index (the statement walks another index's order).
 void addRange(QStringList &where, sql::Binds &binds, const QString &column,
-              const DateRange &range)
+              const DateRange &range, bool byDate = true)
 {
     if (!range.isSet())
         return;
-    where << column + u" >= ? AND "_s + column + u" <= ?"_s;
+    const QString c = byDate ? column : column + u" || ''"_s;
+    where << c + u" >= ? AND "_s + c + u" <= ?"_s;
     binds.push_back(dates::toDbText(*range.from));
     binds.push_back(dates::toDbText(*range.to));
 }
@@ -179,14 +184,20 @@ namespace {
 // their own, then put in the statement's order (code, name, unit, as bytes).
 // The same rows as the statement's, without the database sorting a year of
 // rows into groups.
-Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
+//
+// With `below` only the articles whose code comes before it, each ledger's
+// rows found by walking its index of codes: the beginning of the rows.
+Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter,
+                     const QVariant &below = QVariant())
 {
     struct Sums {
         qint64 v[6] = {};
     };
     // Room for as many articles as the catalogue has had: growing a table of
     // a million of them again and again would cost more than the walk.
-    const auto catalogue = size_t(sql::scalar(db, u"SELECT max(id) FROM sp"_s).toLongLong());
+    const auto catalogue =
+        below.isValid() ? size_t(1024)
+                        : size_t(sql::scalar(db, u"SELECT max(id) FROM sp"_s).toLongLong());
     KeyTable<Sums> articles(std::clamp<size_t>(catalogue, 1024, size_t(1) << 24));
     // Rows are taken a few dozen at a time: each one's slot is asked for as
     // it is read and looked up once the batch is full, so that the table's
@@ -214,7 +225,11 @@ Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter)
     for (int ledger = 0; ledger < 3; ++ledger) {
         sql::Binds binds;
         QStringList where;
-        addRange(where, binds, u"rq"_s, filter.range);
+        addRange(where, binds, u"rq"_s, filter.range, !below.isValid());
+        if (below.isValid()) {
+            where << u"txm < ?"_s;
+            binds.push_back(below);
+        }
         RowWalk w(db, u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + whereClause(where),
                   binds);
         while (w.next()) {
@@ -292,6 +307,62 @@ Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter, bool
         return stockWalked(db, filter);
     const Statement s = stockStatement(filter);
     return Snapshot::fetch(db, s.text, s.binds);
+}
+
+std::optional<StockBeginning> stockBeginning(const QSqlDatabase &db, const StockFilter &filter,
+                                             const QStringList &sumColumns)
+{
+    if (!filter.text.isEmpty() || !sqliteHandle(db))
+        return std::nullopt;
+    // The code some hundred rows into each ledger's range (walking its index
+    // of codes, the dates checked in it); the articles before the first of
+    // them are a beginning of the rows of all three.
+    constexpr int kHeadRows = 400;
+    QVariant below;
+    for (const QString &ledger : kLedgers) {
+        sql::Binds binds;
+        QStringList where;
+        addRange(where, binds, u"rq"_s, filter.range, false);
+        binds.push_back(1);
+        binds.push_back(kHeadRows);
+        const QVariant code = sql::scalar(db, u"SELECT txm FROM "_s + ledger + whereClause(where) +
+                                                  u" ORDER BY txm LIMIT ? OFFSET ?"_s,
+                                          binds);
+        if (code.isValid() && (!below.isValid() || code.toString() < below.toString()))
+            below = code;
+    }
+    if (!below.isValid())
+        return std::nullopt;  // few rows: summed whole at once
+    StockBeginning b{stockWalked(db, filter, below), std::nullopt};
+    if (b.rows.rowCount() == 0)
+        return std::nullopt;
+
+    // The sums of the whole from the ledgers' totals of the range.
+    qint64 sl[3] = {}, je[3] = {};
+    for (int l = 0; l < 3; ++l) {
+        sql::Binds binds{kLedgers[l]};
+        if (filter.range.isSet()) {
+            binds.push_back(dates::toDbText(*filter.range.from));
+            binds.push_back(dates::toDbText(*filter.range.to));
+        }
+        sql::Query q = sql::exec(
+            db, ledgertotals::totalsStatement(ledgertotals::Sign::All, filter.range.isSet()), binds);
+        if (!q.next() || q.toLongLong(5) != 0)
+            return b;  // a row the totals could not hold: not known yet
+        sl[l] = q.toLongLong(1);
+        je[l] = q.toLongLong(2);
+    }
+    const auto balance = [](const qint64 v[3]) { return checkedSum(checkedSum(v[0], -v[1]), v[2]); };
+    const std::map<QString, qint64> whole{
+        {u"cgsl"_s, sl[0]}, {u"cgje"_s, je[0]}, {u"xssl"_s, sl[1]}, {u"xsje"_s, je[1]},
+        {u"rksl"_s, sl[2]}, {u"rkje"_s, je[2]}, {u"ysl"_s, balance(sl)}, {u"yje"_s, balance(je)}};
+    std::vector<Decimal> sums;
+    for (const QString &c : sumColumns) {
+        const auto at = whole.find(c);
+        sums.push_back(at == whole.end() ? Decimal() : Decimal::fromUnits(at->second));
+    }
+    b.sums = std::move(sums);
+    return b;
 }
 
 std::vector<Decimal> sumsOf(const Snapshot &rows, const QStringList &columns)

@@ -83,6 +83,20 @@ Statement stockStatement(const StockFilter &filter);
 Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter,
                          bool asStatement = false);
 
+// The beginning of the same rows without a text, for a window to show while
+// the whole is summed: the articles whose code comes before the one some
+// hundred rows into a ledger's range, found by walking the ledgers' indexes
+// of codes. `sums` are the whole's sums of these columns, from the ledgers'
+// totals of the range (nothing when they cannot say). Nothing when a text is
+// typed, the range is short enough to be summed whole at once, or on a
+// server. Throws DbError.
+struct StockBeginning {
+    Snapshot rows;
+    std::optional<std::vector<Decimal>> sums;
+};
+std::optional<StockBeginning> stockBeginning(const QSqlDatabase &db, const StockFilter &filter,
+                                             const QStringList &sumColumns);
+
 // ---- Both --------------------------------------------------------------------------
 
 // The sums of decimal columns over every row, in the columns' order (0 over no

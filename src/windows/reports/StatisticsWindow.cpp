@@ -144,6 +144,24 @@ bool StatisticsWindow::BB1Click()
     const statistics::DateRange r = range();
     Snapshot rows;
     std::vector<Decimal> sums;
+    if (m_words.beginning) {
+        std::optional<statistics::StockBeginning> first;
+        const std::optional<QString> failed = backgroundread::run(
+            this, m_context.DM1.ADOC1().connectionName(), QStringLiteral("正在统计，请稍候……"),
+            [&](const QSqlDatabase &db) { first = m_words.beginning(db, text, r); });
+        // A failure is the whole's to report, which reads the same rows.
+        if (!failed && first) {
+            DBGrid1->openRows(std::move(first->rows));
+            hideRecordCount();
+            if (first->sums) {
+                m_sums = std::move(*first->sums);
+                showSums(false);
+            } else {
+                for (int panel : m_words.sumPanels)
+                    setPanelText(panel, QString());
+            }
+        }
+    }
     std::optional<QString> failed = backgroundread::run(
         this, m_context.DM1.ADOC1().connectionName(), QStringLiteral("正在统计，请稍候……"),
         [&](const QSqlDatabase &db) {

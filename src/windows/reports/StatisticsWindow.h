@@ -51,6 +51,11 @@ struct StatisticsWords {
     std::function<Snapshot(const QSqlDatabase &db, const QString &text,
                            const statistics::DateRange &range)>
         compute;
+    // Optionally, the beginning of the same rows read in a moment, shown (with
+    // the whole's sums when it knows them) while the whole is computed.
+    std::function<std::optional<statistics::StockBeginning>(
+        const QSqlDatabase &, const QString &, const statistics::DateRange &)>
+        beginning;
     // The printed form: its title after the shop's print name, the form, and
     // the summed columns printed as its totals, in order.
     QString printTitle;

@@ -38,6 +38,10 @@ const StatisticsWords &TFkctj1::words()
                        const statistics::DateRange &range) {
             return statistics::stockStatistics(db, {text, range});
         };
+        w.beginning = [sums = w.sumColumns](const QSqlDatabase &db, const QString &text,
+                                            const statistics::DateRange &range) {
+            return statistics::stockBeginning(db, {text, range}, sums);
+        };
         w.printTitle = TFdykctj1::title();
         w.printForm = [] { return std::unique_ptr<report::ListForm>(new TFdykctj1); };
         return w;
