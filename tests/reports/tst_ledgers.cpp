@@ -134,6 +134,7 @@ private Q_SLOTS:
     void onlyTheAdministratorSeesCost();
     void statisticsDrillIntoTheirDetailWindow_data();
     void statisticsDrillIntoTheirDetailWindow();
+    void statisticsShowTheirBeginningFirst();
     void actionsWithoutAResultAreRefused();
     void formsPrintTheirCallersWords_data();
     void formsPrintTheirCallersWords();
@@ -517,6 +518,31 @@ void TestLedgers::statisticsDrillIntoTheirDetailWindow()
     for (QWidget *w : QApplication::topLevelWidgets())
         details += w->objectName() == detailName ? 1 : 0;
     QCOMPARE(details, 1);
+}
+
+// A long statistics list shows its beginning, then the whole.
+void TestLedgers::statisticsShowTheirBeginningFirst()
+{
+    const QSqlDatabase db = m_shop->db();
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 1500; ++i)
+            sql::exec(db,
+                      u"INSERT INTO xsfx (dh, rq, kh, jsr, txm, ppgg, dw, sl, jg, je, cbje, maoli)"
+                      " VALUES ('D9', ?, '客户', '张三', ?, '商品', '个', 10000, 0, 100, 60, 40)"_s,
+                      {QDate(2026, 3, 1 + i % 28).toString(Qt::ISODate), u"B%1"_s.arg(i % 700)});
+        tx.commit();
+    }
+    const Session session = operatorNamed(schema::administratorName());
+    TFxshz1 stats(WindowContext{m_shop->dm(), session});
+    std::vector<int> shown;
+    connect(stats.grid(), &ListGrid::rowsChanged, &stats,
+            [&] { shown.push_back(stats.grid()->rowCount()); });
+    QVERIFY(stats.showStatistics(march(), Grouping::None));
+    const qint64 whole = groupedList(descriptor(Ledger::Sales), march(), Grouping::None).count(db);
+    QCOMPARE(shown.size(), size_t(2));
+    QVERIFY(shown[0] > 0 && shown[0] < whole);
+    QCOMPARE(shown[1], int(whole));
 }
 
 void TestLedgers::actionsWithoutAResultAreRefused()
