@@ -178,9 +178,15 @@ int main(int argc, char **argv)
                    }, &rows), rows, 500);
 
         const statistics::StockFilter all{QString(), year};
-        report("in/out/stock, one year, no text", timed(o.runs, [&] {
+        // What the window shows first: the beginning of the rows and the
+        // whole's sums.
+        report("in/out/stock, one year, no text, first rows", timed(o.runs, [&] {
+                   const auto first = statistics::stockBeginning(db, all, {u"ysl"_s, u"yje"_s});
+                   return first && first->sums ? first->rows.rowCount() : -1;
+               }, &rows), rows, 1000);
+        report("in/out/stock, one year, no text, every row", timed(o.runs, [&] {
                    return statistics::stockStatistics(db, all).rowCount();
-               }, &rows), rows, 1000, planOf(db, statistics::stockStatement(all)));
+               }, &rows), rows, 2000, planOf(db, statistics::stockStatement(all)));
 
         const statistics::StockFilter text{o.text, year};
         report("in/out/stock, one year, a text", timed(o.runs, [&] {

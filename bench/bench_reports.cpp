@@ -65,10 +65,14 @@ double medianMs(int runs, const std::function<void()> &op)
     return ms[ms.size() / 2];
 }
 
+// A target of 0: none (the time is for the record).
 void report(const QByteArray &what, double ms, double targetMs, const Shown &s)
 {
-    std::printf("%-58s %9.1f ms  (target %6.0f ms)  %s  rows %lld, sums %s\n", what.constData(), ms, targetMs,
-                ms <= targetMs ? "ok  " : "SLOW", static_cast<long long>(s.rows), qPrintable(s.sums));
+    const QByteArray target =
+        targetMs > 0 ? QByteArray(QByteArray::number(targetMs, 'f', 0) + " ms") : QByteArray("none");
+    std::printf("%-58s %9.1f ms  (target %9s)  %s  rows %lld, sums %s\n", what.constData(), ms,
+                target.constData(), targetMs <= 0 ? "    " : ms <= targetMs ? "ok  " : "SLOW",
+                static_cast<long long>(s.rows), qPrintable(s.sums));
     std::fflush(stdout);
 }
 
@@ -133,7 +137,7 @@ int main(int argc, char **argv)
             });
             report((t + name + ", first rows"), ms, 500, s);
             ms = medianMs(runs, [&] { s = show(db, groupedList(d, year, g), d.groupSums); });
-            report((t + name + ", every row"), ms, 2000, s);
+            report((t + name + ", every row"), ms, 0, s);
             if (g == Grouping::Partner)
                 stats = groupedList(d, year, g);
         }

@@ -17,6 +17,7 @@
 #include "core/db/TextSearch.h"
 #include "core/lists/NameOrder.h"
 #include "core/money/Decimal.h"
+#include "core/reports/Ledgers.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void commissionCountsAgree();
     void shopFileIsCopiedToTheServer();
     void ledgerTotalsAgree();
+    void statisticsBeginAlike();
 
     // The command line and the program on the server.
     void createServerDbMakesTheShopOnce();
@@ -685,6 +687,64 @@ void EngineTest::ledgerTotalsAgree()
         QCOMPARE(totals(db), kept);
         QCOMPARE(earned(db), commissions);
         results << kept;
+    } catch (const DbError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(results.size(), 4);
+    QCOMPARE(results[2], results[0]);
+    QCOMPARE(results[3], results[1]);
+}
+
+// The beginning of a year's statistics on both engines: the same rows, the
+// first of the whole list's.
+void EngineTest::statisticsBeginAlike()
+{
+    ServerDatabase server;
+    REQUIRE_SERVER(server);
+    QVERIFY(!schema::createOn(server.db()));
+    FreshShop file;
+    using namespace ledgers;
+    const LedgerDescriptor &d = descriptor(Ledger::Sales);
+    Filter f;
+    f.from = QDate(2024, 3, 2);
+    f.to = QDate(2024, 3, 20);
+    QStringList results;
+    for (const QSqlDatabase &db : {file.db(), server.db()}) try {
+        QRandomGenerator random(3);
+        {
+            Transaction tx(db);
+            for (int i = 0; i < 1200; ++i)
+                sql::exec(db,
+                          u"INSERT INTO xsfx (dh, rq, kh, jsr, txm, ppgg, dw, sl, jg, je)"
+                          " VALUES ('D', ?, ?, '张三', ?, '商品', '个', 10000, 0, ?)"_s,
+                          {QDate(2024, 3, 1).addDays(random.bounded(25)).toString(Qt::ISODate),
+                           i % 5 == 0 ? u"O'Brien"_s : u"客户%1"_s.arg(random.bounded(3)),
+                           i % 11 == 0 ? u"b"_s : u"A%1"_s.arg(random.bounded(400)),
+                           random.bounded(1000)});
+            tx.commit();
+        }
+        for (Grouping g : {Grouping::None, Grouping::Partner}) {
+            const std::optional<ListQuery> head = groupedHead(db, d, f, g);
+            QVERIFY(head);
+            const ListQuery whole = groupedList(d, f, g);
+            const int n = int(head->count(db));
+            QVERIFY(n > 0 && n < whole.count(db));
+            const Snapshot a = head->page(db, head->order(), 0, n);
+            const Snapshot b = whole.page(db, whole.order(), 0, n);
+            QStringList rows;
+            for (int r = 0; r < n; ++r) {
+                QStringList cells, expected;
+                for (int c = 0; c < a.columnCount(); ++c) {
+                    cells << a.value(r, c).toString();
+                    expected << b.value(r, c).toString();
+                }
+                QCOMPARE(cells, expected);
+                rows << cells.join(u'|');
+            }
+            const auto sums = head->sums(db, d.groupSums);
+            QCOMPARE(sums, whole.sums(db, d.groupSums));
+            results << rows.join(u"; "_s);
+        }
     } catch (const DbError &e) {
         QFAIL(qPrintable(e.message()));
     }
