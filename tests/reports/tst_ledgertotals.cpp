@@ -275,6 +275,27 @@ void TestLedgerTotals::groupedListReadsItsGroupsOnce()
         }
     }
 
+    // Every row as shown (printing) comes from the kept groups, in the
+    // list's order and after a title sort: the statement (here one that
+    // cannot run) is not run again.
+    {
+        const ListQuery whole = groupedList(descriptor(Ledger::Sales), Filter{}, Grouping::Partner);
+        const Snapshot rows = whole.page(db, whole.order(), 0, 100000);
+        ListQuery kept(u"SELECT * FROM no_such_table"_s, {}, whole.order());
+        kept.keepWhole([rows](const QSqlDatabase &) { return std::optional<Snapshot>(rows); });
+        GridRows grid;
+        grid.setColumns({{u"zje"_s, u"金额"_s}, {u"txm"_s, u"编码"_s}});
+        grid.openQuery(db, kept);
+        for (bool sorted : {false, true}) {
+            if (sorted)
+                grid.sort(0, GridRows::Order::Descending);
+            const Snapshot shown = grid.shownRowsOn(db);
+            QCOMPARE(shown.rowCount(), rows.rowCount());
+            for (int r = 0; r < shown.rowCount(); ++r)
+                QCOMPARE(shown.value(r, u"id"_s), grid.value(r, u"id"_s));
+        }
+    }
+
     // A value that is not a whole number is left to the statement.
     {
         const LedgerDescriptor &d = descriptor(Ledger::Purchases);

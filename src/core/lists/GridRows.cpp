@@ -418,6 +418,14 @@ Snapshot GridRows::shownRows() const
 
 Snapshot GridRows::shownRowsOn(const QSqlDatabase &db) const
 {
+    if (m_window && m_window->query.keepsWhole()) {
+        // The kept result (a year's groups) serves, rather than its
+        // statement run again.
+        const ListQuery &q = m_window->query;
+        if (m_window->sorted)
+            return q.rowsOfKeys(db, m_window->sorted->data(), m_window->sorted->size());
+        return q.page(db, m_window->order, 0, std::numeric_limits<int>::max());
+    }
     if (m_window && m_window->sorted) {
         // Read in the statement's own order, laid out in the keys' order.
         const ListQuery &q = m_window->query;
