@@ -723,8 +723,12 @@ void EngineTest::statisticsBeginAlike()
                            random.bounded(1000)});
             tx.commit();
         }
-        for (Grouping g : {Grouping::None, Grouping::Partner}) {
-            const std::optional<ListQuery> head = groupedHead(db, d, f, g);
+        for (Grouping g : {Grouping::None, Grouping::Partner, Grouping::Handler}) {
+            // The only handler: too many rows to group at once, walked to.
+            HeadLimits limits;
+            limits.groupedAtOnce = 50;
+            limits.walkedGroups = 30;
+            const std::optional<ListQuery> head = groupedHead(db, d, f, g, limits);
             QVERIFY(head);
             const ListQuery whole = groupedList(d, f, g);
             const int n = int(head->count(db));
@@ -748,9 +752,9 @@ void EngineTest::statisticsBeginAlike()
     } catch (const DbError &e) {
         QFAIL(qPrintable(e.message()));
     }
-    QCOMPARE(results.size(), 4);
-    QCOMPARE(results[2], results[0]);
-    QCOMPARE(results[3], results[1]);
+    QCOMPARE(results.size(), 6);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(results[3 + i], results[i]);
 }
 
 void EngineTest::createServerDbMakesTheShopOnce()

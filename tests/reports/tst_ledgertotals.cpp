@@ -338,16 +338,22 @@ void TestLedgerTotals::headIsTheListsBeginning_data()
     QTest::addColumn<QString>("code");  // typed in the query dialog
     QTest::addColumn<int>("days");      // of the range
     QTest::addColumn<bool>("head");
+    QTest::addColumn<int>("atOnce");  // the most rows of one value grouped whole
     const int sales = int(Ledger::Sales), movements = int(Ledger::Movements);
-    QTest::newRow("per article") << sales << int(Grouping::None) << QString() << 18 << true;
-    QTest::newRow("per article, a code typed") << sales << int(Grouping::None) << u"7"_s << 18 << true;
-    // Each customer and handler holds more rows than the head reaches: the
-    // first one's groups alone.
-    QTest::newRow("per customer") << sales << int(Grouping::Partner) << QString() << 18 << true;
-    QTest::newRow("per handler") << sales << int(Grouping::Handler) << QString() << 18 << true;
-    QTest::newRow("a short range") << sales << int(Grouping::None) << QString() << 1 << false;
-    QTest::newRow("per article, movements") << movements << int(Grouping::None) << QString() << 18 << true;
-    QTest::newRow("per reason, movements") << movements << int(Grouping::Partner) << QString() << 18 << false;
+    const int none = int(Grouping::None), partner = int(Grouping::Partner),
+              handler = int(Grouping::Handler);
+    QTest::newRow("per article") << sales << none << QString() << 18 << true << 100000;
+    QTest::newRow("per article, a code typed") << sales << none << u"7"_s << 18 << true << 100000;
+    // Values before the one the head reaches.
+    QTest::newRow("per customer") << sales << partner << QString() << 18 << true << 100000;
+    // Each handler holds more rows than the head reaches: the first one's
+    // groups alone, grouped whole, or (too many to group) walked to.
+    QTest::newRow("per handler") << sales << handler << QString() << 18 << true << 100000;
+    QTest::newRow("per handler, walked") << sales << handler << QString() << 18 << true << 50;
+    QTest::newRow("per handler, walked, a code typed") << sales << handler << u"A"_s << 18 << true << 50;
+    QTest::newRow("a short range") << sales << none << QString() << 1 << false << 100000;
+    QTest::newRow("per article, movements") << movements << none << QString() << 18 << true << 100000;
+    QTest::newRow("per reason, movements") << movements << partner << QString() << 18 << false << 100000;
 }
 
 // What a statistics window shows first is exactly the beginning of the whole
@@ -359,6 +365,7 @@ void TestLedgerTotals::headIsTheListsBeginning()
     QFETCH(QString, code);
     QFETCH(int, days);
     QFETCH(bool, head);
+    QFETCH(int, atOnce);
     const QSqlDatabase db = m_shop->db();
     const LedgerDescriptor &d = descriptor(Ledger(ledger));
     // Many articles, among them codes and partners level on their bytes but
@@ -382,7 +389,10 @@ void TestLedgerTotals::headIsTheListsBeginning()
     f.code = code;
     f.from = kFirst.addDays(1);
     f.to = kFirst.addDays(days);
-    const std::optional<ListQuery> h = groupedHead(db, d, f, Grouping(grouping));
+    HeadLimits limits;
+    limits.groupedAtOnce = atOnce;
+    limits.walkedGroups = 30;
+    const std::optional<ListQuery> h = groupedHead(db, d, f, Grouping(grouping), limits);
     QCOMPARE(h.has_value(), head);
     if (!head)
         return;

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -361,11 +363,92 @@ std::optional<ListTotals> totalsOf(const LedgerDescriptor &d, const Filter &f,
     return ListTotals{ledgertotals::totalsStatement(sign, ranged), binds, columns, counts};
 }
 
-// How many rows into the range the head of the statistics reaches, and the
-// most rows of one order value it groups when the first value alone holds
-// more than that.
-constexpr int kHeadRows = 400;
-constexpr qint64 kHeadMost = 100000;
+// The first groups of one group value too large to group at once: the
+// articles met first walking its rows of the range in the order of entry,
+// each then summed by the article's own index. Up to `groups` groups, looking
+// at no more than kWalkMost rows; nothing when that finds none, or a value is
+// not a whole number.
+constexpr int kWalkMost = 200000;
+
+std::optional<Snapshot> firstGroupsWalked(const QSqlDatabase &db, const LedgerDescriptor &d,
+                                          const Filter &f, const QString &groupColumn,
+                                          const QString &value, int groups)
+{
+    const QString from = u" FROM "_s + d.table;
+    // Where the value's rows of the range begin (the index of the value
+    // holds each row's id).
+    Where sought = whereOf(d, f);
+    sought.equals(groupColumn, value);
+    const QVariant start =
+        sql::scalar(db, u"SELECT min(id)"_s + from + sought.clause(), sought.binds);
+    if (!start.isValid() || start.isNull())
+        return std::nullopt;
+
+    // The rows in the order of entry from there: no index of the value or
+    // the dates, so that the engine walks the table's own order.
+    Where walk = whereOf(d, f, false);
+    walk.equalsUnsought(groupColumn, value);
+    walk.terms << u"id >= ?"_s;
+    struct Article {
+        QString txm, ppgg, dw;
+    };
+    std::vector<Article> met;
+    std::set<std::tuple<QString, QString, QString>> seen;
+    qint64 next = start.toLongLong();
+    int walked = 0;
+    constexpr int piece = 4000;
+    while (met.size() < size_t(groups) && walked < kWalkMost) {
+        sql::Binds binds = walk.binds;
+        binds.push_back(next);
+        binds.push_back(piece);
+        binds.push_back(0);
+        sql::Query q = sql::exec(db, u"SELECT txm, ppgg, dw, id"_s + from + walk.clause() +
+                                         u" ORDER BY id "_s + listsql::pageClause(),
+                                 binds);
+        int taken = 0;
+        while (q.next() && met.size() < size_t(groups)) {
+            ++taken;
+            next = q.toLongLong(3) + 1;
+            if (seen.emplace(q.text(0), q.text(1), q.text(2)).second)
+                met.push_back({q.text(0), q.text(1), q.text(2)});
+        }
+        walked += taken;
+        if (taken < piece)
+            break;
+    }
+    if (met.empty())
+        return std::nullopt;
+
+    // Each article's rows of the value and the range, found by the article.
+    QStringList sums;
+    for (const QString &c : d.detailSums)
+        sums << u"sum("_s + c + u")"_s;
+    QStringList columns{u"fenzu"_s, u"txm"_s, u"ppgg"_s, u"dw"_s};
+    columns << d.groupSums << u"id"_s;
+    Snapshot::Writer out(columns);
+    for (const Article &a : met) {
+        Where w = whereOf(d, f);
+        w.equalsUnsought(groupColumn, value);
+        w.equals(u"ppgg"_s, a.ppgg);
+        w.equals(u"txm"_s, a.txm);
+        w.equals(u"dw"_s, a.dw);
+        const Snapshot g =
+            Snapshot::fetch(db, u"SELECT "_s + sums.join(u", "_s) + u", min(id)"_s + from + w.clause(),
+                            w.binds);
+        if (g.rowCount() != 1)
+            return std::nullopt;
+        for (int c = 0; c < g.columnCount(); ++c)
+            if (g.typeId(0, c) != QMetaType::LongLong)
+                return std::nullopt;  // not whole numbers: the statement's to say
+        for (const QString *t : {&value, &a.txm, &a.ppgg, &a.dw}) {
+            const QByteArray bytes = t->toUtf8();
+            out.text(std::string_view(bytes.constData(), size_t(bytes.size())));
+        }
+        for (int c = 0; c < g.columnCount(); ++c)
+            out.integer(g.toLongLong(0, c));
+    }
+    return out.finish();
+}
 
 }  // namespace
 
@@ -434,7 +517,7 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g)
 }
 
 std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescriptor &d,
-                                     const Filter &f, Grouping g)
+                                     const Filter &f, Grouping g, const HeadLimits &limits)
 {
     const QString groupColumn = groupColumnOf(d, g);
     if (!groupColumn.isEmpty() && !d.groupsIndexed)
@@ -442,12 +525,12 @@ std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescrip
     const QString ordered = groupColumn.isEmpty() ? u"txm"_s : groupColumn;
     const QString from = u" FROM "_s + d.table;
 
-    // The order value about kHeadRows rows into the range, found by walking
+    // The order value `limits.rows` rows into the range, found by walking
     // the index of that value (the dates are checked in it, not sought).
     const Where walk = whereOf(d, f, false);
     sql::Binds binds = walk.binds;
     binds.push_back(1);
-    binds.push_back(kHeadRows);
+    binds.push_back(limits.rows);
     const QVariant bound = sql::scalar(db, u"SELECT "_s + ordered + from + walk.clause() +
                                                u" ORDER BY "_s + ordered + u" "_s +
                                                listsql::pageClause(),
@@ -467,16 +550,19 @@ std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescrip
         Where first = whereOf(d, f);
         first.equals(ordered, bound.toString());
         sql::Binds counted = first.binds;
-        counted.push_back(kHeadMost + 1);
+        counted.push_back(limits.groupedAtOnce + 1);
         counted.push_back(0);
         const qint64 n =
             sql::scalar(db, u"SELECT count(*) FROM (SELECT 1"_s + from + first.clause() + u" "_s +
                                 listsql::pageClause() + u") AS c"_s,
                         counted)
                 .toLongLong();
-        if (n > kHeadMost)
+        if (n <= limits.groupedAtOnce)
+            rows = groupedHere(db, d, first, groupColumn, 1 << 12);
+        else if (!groupColumn.isEmpty())
+            rows = firstGroupsWalked(db, d, f, groupColumn, bound.toString(), limits.walkedGroups);
+        else
             return std::nullopt;
-        rows = groupedHere(db, d, first, groupColumn, 1 << 12);
     }
     if (!rows || rows->rowCount() == 0)
         return std::nullopt;

@@ -83,8 +83,18 @@ ListQuery groupedList(const LedgerDescriptor &d, const Filter &f, Grouping g);
 // enough to be grouped whole at once, when the first value holds too many
 // rows, or when no index walks the partner's or handler's order. Throws
 // DbError.
+//
+// A group value that holds too many rows to group at once (the walk-in
+// customer of every counter sale, a shop's only handler) gives its first
+// groups all the same: its groups are ordered by their first row, so they are
+// the articles met first walking its rows in the order of entry.
+struct HeadLimits {
+    int rows = 400;                 // how far into the range the head reaches
+    qint64 groupedAtOnce = 100000;  // the most rows of one value grouped whole
+    int walkedGroups = 200;         // the groups of a larger value walked to
+};
 std::optional<ListQuery> groupedHead(const QSqlDatabase &db, const LedgerDescriptor &d,
-                                     const Filter &f, Grouping g);
+                                     const Filter &f, Grouping g, const HeadLimits &limits = {});
 
 // The rows behind one statistics row: that article's, of that group value
 // when the statistics were grouped, and within the statistics' date range
