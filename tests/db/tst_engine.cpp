@@ -18,6 +18,7 @@
 #include "core/lists/NameOrder.h"
 #include "core/money/Decimal.h"
 #include "core/reports/Ledgers.h"
+#include "core/reports/Statistics.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -695,8 +696,8 @@ void EngineTest::ledgerTotalsAgree()
     QCOMPARE(results[3], results[1]);
 }
 
-// The beginning of a year's statistics on both engines: the same rows, the
-// first of the whole list's.
+// The beginning of a year's statistics on both engines (the grouped ledger
+// statistics and the in/out/stock): the same rows, the first of the whole's.
 void EngineTest::statisticsBeginAlike()
 {
     ServerDatabase server;
@@ -749,12 +750,34 @@ void EngineTest::statisticsBeginAlike()
             QCOMPARE(sums, whole.sums(db, d.groupSums));
             results << rows.join(u"; "_s);
         }
+        // The in/out/stock statistics: the walk on the file, the statement
+        // on the server.
+        const statistics::StockFilter stock{QString(), statistics::DateRange{f.from, f.to}};
+        const QStringList summed{u"ysl"_s, u"yje"_s};
+        const auto first = statistics::stockBeginning(db, stock, summed);
+        QVERIFY(first && first->sums);
+        const Snapshot whole = statistics::stockStatistics(db, stock);
+        QVERIFY(first->rows.rowCount() > 0 && first->rows.rowCount() < whole.rowCount());
+        QStringList rows;
+        for (int r = 0; r < first->rows.rowCount(); ++r) {
+            QStringList cells, expected;
+            for (int c = 0; c < whole.columnCount(); ++c) {
+                cells << first->rows.value(r, c).toString();
+                expected << whole.value(r, c).toString();
+            }
+            QCOMPARE(cells, expected);
+            rows << cells.join(u'|');
+        }
+        const std::vector<Decimal> sums = statistics::sumsOf(whole, summed);
+        for (size_t i = 0; i < sums.size(); ++i)
+            QCOMPARE(first->sums->at(i).toShortest(), sums[i].toShortest());
+        results << rows.join(u"; "_s);
     } catch (const DbError &e) {
         QFAIL(qPrintable(e.message()));
     }
-    QCOMPARE(results.size(), 6);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(results[3 + i], results[i]);
+    QCOMPARE(results.size(), 8);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(results[4 + i], results[i]);
 }
 
 void EngineTest::createServerDbMakesTheShopOnce()

@@ -105,7 +105,10 @@ QString commissionWhere(const CommissionFilter &filter, sql::Binds &binds)
 // each side of the "or": a row counts when its name or its code contains the
 // text and its date is in the range. The columns are never NULL, so an empty
 // text (which matches every row) adds no condition.
-QString stockWhere(const StockFilter &filter, sql::Binds &binds)
+//
+// With `below` only the codes before it, the rows found by walking each
+// ledger's index of codes (the dates checked, not sought).
+QString stockWhere(const StockFilter &filter, sql::Binds &binds, const QVariant &below = {})
 {
     QStringList where;
     if (!filter.text.isEmpty()) {
@@ -114,7 +117,11 @@ QString stockWhere(const StockFilter &filter, sql::Binds &binds)
         binds.push_back(sql::containsPattern(filter.text));
         binds.push_back(sql::containsPattern(filter.text));
     }
-    addRange(where, binds, u"rq"_s, filter.range);
+    addRange(where, binds, u"rq"_s, filter.range, !below.isValid());
+    if (below.isValid()) {
+        where << u"txm < ?"_s;
+        binds.push_back(below);
+    }
     return whereClause(where);
 }
 
@@ -153,6 +160,11 @@ Snapshot commissions(const QSqlDatabase &db, const CommissionFilter &filter, Way
 
 Statement stockStatement(const StockFilter &filter)
 {
+    return stockStatementBelow(filter, QVariant());
+}
+
+Statement stockStatementBelow(const StockFilter &filter, const QVariant &below)
+{
     sql::Binds binds;
     const auto ledger = [&](const QString &table, int slot) -> QString {
         QStringList values;
@@ -162,7 +174,7 @@ Statement stockStatement(const StockFilter &filter)
             values << (i == slot ? u"je"_s : u"0"_s) + u" AS a"_s + suffix;
         }
         return u"SELECT txm, ppgg, dw, "_s + values.join(u", "_s) + u" FROM "_s + table +
-               stockWhere(filter, binds);
+               stockWhere(filter, binds, below);
     };
     const QString rows = ledger(kLedgers[0], 0) + u" UNION ALL "_s + ledger(kLedgers[1], 1) +
                          u" UNION ALL "_s + ledger(kLedgers[2], 2);
@@ -312,7 +324,7 @@ Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter, bool
 std::optional<StockBeginning> stockBeginning(const QSqlDatabase &db, const StockFilter &filter,
                                              const QStringList &sumColumns)
 {
-    if (!filter.text.isEmpty() || !sqliteHandle(db))
+    if (!filter.text.isEmpty())
         return std::nullopt;
     // The code some hundred rows into each ledger's range (walking its index
     // of codes, the dates checked in it); the articles before the first of
@@ -333,7 +345,13 @@ std::optional<StockBeginning> stockBeginning(const QSqlDatabase &db, const Stock
     }
     if (!below.isValid())
         return std::nullopt;  // few rows: summed whole at once
-    StockBeginning b{stockWalked(db, filter, below), std::nullopt};
+    StockBeginning b{Snapshot(), std::nullopt};
+    if (sqliteHandle(db)) {
+        b.rows = stockWalked(db, filter, below);
+    } else {
+        const Statement s = stockStatementBelow(filter, below);
+        b.rows = Snapshot::fetch(db, s.text, s.binds);
+    }
     if (b.rows.rowCount() == 0)
         return std::nullopt;
 

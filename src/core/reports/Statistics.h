@@ -77,6 +77,8 @@ struct StockFilter {
     DateRange range;
 };
 Statement stockStatement(const StockFilter &filter);
+// The same rows for the codes before `below` only (their beginning).
+Statement stockStatementBelow(const StockFilter &filter, const QVariant &below);
 // Columns txm, ppgg, dw, cgsl, cgje, xssl, xsje, rksl, rkje, ysl, yje. Throws
 // DbError. `asStatement` always runs the statement, which defines the rows
 // (the quicker way gives the same).
@@ -88,8 +90,8 @@ Snapshot stockStatistics(const QSqlDatabase &db, const StockFilter &filter,
 // hundred rows into a ledger's range, found by walking the ledgers' indexes
 // of codes. `sums` are the whole's sums of these columns, from the ledgers'
 // totals of the range (nothing when they cannot say). Nothing when a text is
-// typed, the range is short enough to be summed whole at once, or on a
-// server. Throws DbError.
+// typed or the range is short enough to be summed whole at once. Throws
+// DbError.
 struct StockBeginning {
     Snapshot rows;
     std::optional<std::vector<Decimal>> sums;
