@@ -461,7 +461,7 @@ void TestStatistics::stockBeginningIsTheRowsBeginning()
             QCOMPARE(first->rows.value(r, c), whole.value(r, c));
     QVERIFY(first->sums.has_value());
     const std::vector<Decimal> expected = statistics::sumsOf(whole, sums);
-    for (size_t i = 0; i < sums.size(); ++i)
+    for (size_t i = 0; i < expected.size(); ++i)
         QCOMPARE(first->sums->at(i).toShortest(), expected[i].toShortest());
     if (!from.isEmpty())
         return;

@@ -290,6 +290,11 @@ QString containsCondition(const QString &column)
     return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
+QString unindexed(const QString &column)
+{
+    return column + QStringLiteral(" || ''");
+}
+
 QString containsPattern(const QString &text)
 {
     QString escaped;

@@ -123,6 +123,12 @@ bool exists(const QSqlDatabase &db, const QString &statement, const Values &bind
 QString containsCondition(const QString &column);
 QString containsPattern(const QString &text);
 
+// A text column as a value that no engine seeks by the column's index
+// ("column || ''", standard SQL): for a condition that is to be checked on
+// the rows another index finds or walks in its order, when the column's own
+// index would otherwise be chosen (it finds more rows, or none in order).
+QString unindexed(const QString &column);
+
 // Throws the DbError of a statement that failed on db, after what a failure
 // needs (a full disk frees the log's room): for statements run without exec().
 [[noreturn]] void raise(const QSqlDatabase &db, const QSqlError &error);

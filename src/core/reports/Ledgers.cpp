@@ -64,7 +64,7 @@ struct Where {
     // index (another index finds fewer).
     void equalsUnsought(const QString &column, const QString &value)
     {
-        terms << column + u" || '' = ?"_s;
+        terms << sql::unindexed(column) + u" = ?"_s;
         binds.push_back(value);
     }
     // `byDate` false writes the terms so that no engine walks the date
@@ -74,7 +74,8 @@ struct Where {
     {
         if (!from || !to)
             return;
-        terms << (byDate ? u"rq >= ? AND rq <= ?"_s : u"rq || '' >= ? AND rq || '' <= ?"_s);
+        const QString rq = byDate ? u"rq"_s : sql::unindexed(u"rq"_s);
+        terms << rq + u" >= ? AND "_s + rq + u" <= ?"_s;
         binds.push_back(dates::toDbText(*from));
         binds.push_back(dates::toDbText(*to));
     }

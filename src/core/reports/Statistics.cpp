@@ -6,6 +6,7 @@
 #include "core/db/RowWalk.h"
 #include "core/db/SqlFunctions.h"
 #include "core/lists/KeyTable.h"
+#include "core/lists/ListQuery.h"
 
 #include <algorithm>
 #include <map>
@@ -29,7 +30,7 @@ void addRange(QStringList &where, sql::Binds &binds, const QString &column,
 {
     if (!range.isSet())
         return;
-    const QString c = byDate ? column : column + u" || ''"_s;
+    const QString c = byDate ? column : sql::unindexed(column);
     where << c + u" >= ? AND "_s + c + u" <= ?"_s;
     binds.push_back(dates::toDbText(*range.from));
     binds.push_back(dates::toDbText(*range.to));
@@ -236,14 +237,8 @@ Snapshot stockWalked(const QSqlDatabase &db, const StockFilter &filter,
     };
     for (int ledger = 0; ledger < 3; ++ledger) {
         sql::Binds binds;
-        QStringList where;
-        addRange(where, binds, u"rq"_s, filter.range, !below.isValid());
-        if (below.isValid()) {
-            where << u"txm < ?"_s;
-            binds.push_back(below);
-        }
-        RowWalk w(db, u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + whereClause(where),
-                  binds);
+        const QString where = stockWhere(filter, binds, below);
+        RowWalk w(db, u"SELECT txm, ppgg, dw, sl, je FROM "_s + kLedgers[ledger] + where, binds);
         while (w.next()) {
             Taken t;
             t.key = uint32_t(keys.size());
@@ -338,7 +333,7 @@ std::optional<StockBeginning> stockBeginning(const QSqlDatabase &db, const Stock
         binds.push_back(1);
         binds.push_back(kHeadRows);
         const QVariant code = sql::scalar(db, u"SELECT txm FROM "_s + ledger + whereClause(where) +
-                                                  u" ORDER BY txm LIMIT ? OFFSET ?"_s,
+                                                  u" ORDER BY txm "_s + listsql::pageClause(),
                                           binds);
         if (code.isValid() && (!below.isValid() || code.toString() < below.toString()))
             below = code;
