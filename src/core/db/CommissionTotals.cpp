@@ -136,41 +136,24 @@ QStringList creation(engine::Kind kind)
         // The server's triggers call functions of the same statements. The
         // rows a statement adds or removes (a document's ledger rows) are
         // counted at once when it is done; a row changed by itself.
-        all << u"CREATE OR REPLACE FUNCTION xstc_count_sales() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-               "BEGIN\n"
-               "  IF TG_OP = 'INSERT' THEN "_s +
-                   countRows(kind, u"added"_s, u"+"_s) + u"; ELSE "_s +
-                   countRows(kind, u"removed"_s, u"-"_s) +
-                   u"; END IF;\n"
-                   "  RETURN NULL;\n"
-                   "END $$"_s
-            << u"CREATE OR REPLACE TRIGGER xstc_sales_added AFTER INSERT ON xsfx REFERENCING NEW"
-               " TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION xstc_count_sales()"_s
-            << u"CREATE OR REPLACE TRIGGER xstc_sales_removed AFTER DELETE ON xsfx REFERENCING OLD"
-               " TABLE AS removed FOR EACH STATEMENT EXECUTE FUNCTION xstc_count_sales()"_s
-            << u"CREATE OR REPLACE FUNCTION xstc_count_sale() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-               "BEGIN\n  "_s +
-                   countRow(kind, u"OLD"_s, u"-"_s) + u";\n  "_s +
-                   countRow(kind, u"NEW"_s, u"+"_s) +
-                   u";\n"
-                   "  RETURN NULL;\n"
-                   "END $$"_s
+        all << engine::statementTriggers(u"xstc_count_sales"_s, u"xstc_sales"_s, u"xsfx"_s,
+                                         countRows(kind, u"added"_s, u"+"_s),
+                                         countRows(kind, u"removed"_s, u"-"_s))
+            << engine::triggerFunction(u"xstc_count_sale"_s,
+                                       countRow(kind, u"OLD"_s, u"-"_s) + u";\n"_s +
+                                           countRow(kind, u"NEW"_s, u"+"_s) + u";\nRETURN NULL;"_s)
             << u"CREATE OR REPLACE TRIGGER xstc_sale AFTER UPDATE OF rq, jsr,"
                " txm, ppgg, dw, sl, je ON xsfx FOR EACH ROW EXECUTE FUNCTION xstc_count_sale()"_s
-            << u"CREATE OR REPLACE FUNCTION xstc_mark_goods() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-               "BEGIN\n"
-               "  IF TG_OP = 'INSERT' THEN "_s +
-                   markArticle(u"NEW"_s) +
-                   u"; RETURN NEW; END IF;\n"
-                   "  IF TG_OP = 'DELETE' THEN "_s +
-                   markArticle(u"OLD"_s) +
-                   u"; RETURN OLD; END IF;\n"
-                   "  IF "_s +
-                   changed + u" THEN "_s + markArticle(u"OLD"_s) + u"; "_s +
-                   markArticle(u"NEW"_s) +
-                   u"; END IF;\n"
-                   "  RETURN NEW;\n"
-                   "END $$"_s
+            << engine::triggerFunction(
+                   u"xstc_mark_goods"_s,
+                   u"IF TG_OP = 'INSERT' THEN "_s + markArticle(u"NEW"_s) +
+                       u"; RETURN NEW; END IF;\n"
+                       "IF TG_OP = 'DELETE' THEN "_s +
+                       markArticle(u"OLD"_s) +
+                       u"; RETURN OLD; END IF;\n"
+                       "IF "_s +
+                       changed + u" THEN "_s + markArticle(u"OLD"_s) + u"; "_s +
+                       markArticle(u"NEW"_s) + u"; END IF;\nRETURN NEW;"_s)
             << u"CREATE OR REPLACE TRIGGER xstc_goods BEFORE INSERT OR DELETE OR UPDATE OF txm,"
                " ppgg, dw, slt, jet ON sp FOR EACH ROW EXECUTE FUNCTION xstc_mark_goods()"_s;
         return all;
@@ -211,9 +194,8 @@ QStringList filling()
     for (const QString &e : earned(u"f"_s, kPresent))
         values << u"sum("_s + e + u")"_s;
     return {u"DELETE FROM xstc"_s, u"DELETE FROM xstc_changed"_s,
-            u"INSERT INTO xstc (rq, jsr, sltc, jetc, hs, yc, tai) SELECT f.rq, f.jsr, "_s +
-                values.join(u", "_s) + u", 0"_s + u" FROM xsfx f "_s + firstGoodsRow(u"f"_s) +
-                u" GROUP BY f.rq, f.jsr"_s};
+            addTo(u"0"_s, u"SELECT f.rq, f.jsr, "_s + values.join(u", "_s) + u" FROM xsfx f "_s +
+                              firstGoodsRow(u"f"_s) + u" GROUP BY f.rq, f.jsr"_s)};
 }
 
 QString earnedStatement(const QString &where)

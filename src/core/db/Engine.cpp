@@ -119,11 +119,21 @@ bool isConflict(const QString &nativeErrorCode)
     if (nativeErrorCode.size() == 5)
         return nativeErrorCode == QLatin1String("40001") ||
                nativeErrorCode == QLatin1String("40P01");
-    // SQLite's are numbers whose low byte is the primary code: SQLITE_BUSY
-    // and SQLITE_LOCKED (another process's or connection's write).
+    // SQLite's: SQLITE_BUSY and SQLITE_LOCKED (another process's or
+    // connection's write).
+    const std::optional<int> code = sqlitePrimaryCode(nativeErrorCode);
+    return code == 5 || code == 6;
+}
+
+std::optional<int> sqlitePrimaryCode(const QString &nativeErrorCode)
+{
+    if (nativeErrorCode.size() == 5)
+        return std::nullopt;
     bool ok = false;
     const int code = nativeErrorCode.toInt(&ok);
-    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
+    if (!ok)
+        return std::nullopt;
+    return code & 0xff;
 }
 
 bool uniqueDocumentNumbers(Kind kind)
@@ -226,6 +236,30 @@ QStringList counterSlotObjects(Kind kind)
             "$body$")
             .arg(counterSlots),
     };
+}
+
+QString triggerFunction(const QString &name, const QString &body)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION ") + name +
+           QStringLiteral("() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n") + body +
+           QStringLiteral("\nEND $$");
+}
+
+QStringList statementTriggers(const QString &function, const QString &base, const QString &table,
+                              const QString &whenAdded, const QString &whenRemoved)
+{
+    const auto trigger = [&](const char *event, const char *rows, const char *name) -> QString {
+        return QStringLiteral("CREATE OR REPLACE TRIGGER ") + base + u'_' + QLatin1String(name) +
+               QStringLiteral(" AFTER ") + QLatin1String(event) + QStringLiteral(" ON ") + table +
+               QStringLiteral(" REFERENCING ") + QLatin1String(rows) +
+               QStringLiteral(" FOR EACH STATEMENT EXECUTE FUNCTION ") + function +
+               QStringLiteral("()");
+    };
+    return {triggerFunction(function, QStringLiteral("IF TG_OP = 'INSERT' THEN ") + whenAdded +
+                                          QStringLiteral("; ELSE ") + whenRemoved +
+                                          QStringLiteral("; END IF;\nRETURN NULL;")),
+            trigger("INSERT", "NEW TABLE AS added", "added"),
+            trigger("DELETE", "OLD TABLE AS removed", "removed")};
 }
 
 QStringList programObjects(Kind kind)

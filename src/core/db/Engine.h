@@ -135,12 +135,27 @@ QString keyList(const std::vector<qint64> &keys);
 // broken, a serialization failure, a busy file): running the whole
 // transaction again is then the remedy.
 bool isConflict(const QString &nativeErrorCode);
+// SQLite's primary result code of a failed statement's error code (its
+// extended codes keep the primary in the low byte); nothing for a server's
+// five-character SQLSTATE, some of which are digits only.
+std::optional<int> sqlitePrimaryCode(const QString &nativeErrorCode);
 // Whether a header table's document number has a unique index: on the
 // server, where several counters insert headers at once. A shop file has one
 // writer at a time, and an older file may hold a number twice, which the
 // program copes with (the first header of a number counts); it keeps its
 // plain index.
 bool uniqueDocumentNumbers(Kind kind);
+
+// ---- Triggers on the server ------------------------------------------------------
+// A trigger function of the server (PL/pgSQL) running `body`: statements each
+// ended by ';', its own RETURN among them.
+QString triggerFunction(const QString &name, const QString &body);
+// What runs `whenAdded` once after each statement that inserts rows into
+// `table`, and `whenRemoved` once after each that deletes some, each reading
+// that statement's rows as the table `added` or `removed`: the trigger
+// function `function` and its triggers `<base>_added` and `<base>_removed`.
+QStringList statementTriggers(const QString &function, const QString &base, const QString &table,
+                              const QString &whenAdded, const QString &whenRemoved);
 
 // ---- Values read from a server ------------------------------------------------------
 // A sum of whole numbers is a whole number on SQLite; on the server sum() of a

@@ -40,6 +40,16 @@ QString signOf(const QString &sl)
 
 const QString kInsert = u"INSERT INTO fxhj (fx, rq, fh, tai, hs, sl, je, cbje, maoli, yc) "_s;
 
+// What follows kInsert's values: a day's row of the counter already there
+// has them added.
+QString addedToTheRow()
+{
+    QStringList sets;
+    for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
+        sets << c + u" = fxhj."_s + c + u" + excluded."_s + c;
+    return u" ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s + sets.join(u", "_s);
+}
+
 // One row `x` (NEW or OLD in a trigger) of the ledger counted in ("+") or out
 // ("-"), into the posting counter's own row of the day.
 QString countRow(engine::Kind kind, const QString &ledger, const QString &x, const QString &sign)
@@ -50,11 +60,7 @@ QString countRow(engine::Kind kind, const QString &ledger, const QString &x, con
     for (const QString &c : columnsOf(ledger, x + u"."_s))
         values << sign + u"(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
     values << sign + u"(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;
-    QStringList sets;
-    for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
-        sets << c + u" = fxhj."_s + c + u" + excluded."_s + c;
-    return kInsert + u"VALUES ("_s + values.join(u", "_s) +
-           u") ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s + sets.join(u", "_s);
+    return kInsert + u"VALUES ("_s + values.join(u", "_s) + u")"_s + addedToTheRow();
 }
 
 // The rows of `from` (a ledger, or the rows a statement added or removed)
@@ -68,13 +74,9 @@ QString countRows(const QString &ledger, const QString &from, const QString &sig
     for (const QString &c : columnsOf(ledger, QString()))
         values << sign + u"sum(CASE WHEN "_s + ok + u" THEN "_s + c + u" ELSE 0 END)"_s;
     values << sign + u"sum(CASE WHEN "_s + ok + u" THEN 0 ELSE 1 END)"_s;
-    QStringList sets;
-    for (const QString &c : QStringList{u"hs"_s} + kSums + QStringList{u"yc"_s})
-        sets << c + u" = fxhj."_s + c + u" + excluded."_s + c;
     // (WHERE true: SQLite would read ON CONFLICT as a join's ON without it.)
     return kInsert + u"SELECT "_s + values.join(u", "_s) + u" FROM "_s + from +
-           u" WHERE true GROUP BY rq, "_s + signOf(u"sl"_s) + u" ON CONFLICT (fx, rq, fh, tai) DO UPDATE SET "_s +
-           sets.join(u", "_s);
+           u" WHERE true GROUP BY rq, "_s + signOf(u"sl"_s) + addedToTheRow();
 }
 
 // The columns whose change moves a row's place or values in the totals.
@@ -112,29 +114,13 @@ QStringList creation(engine::Kind kind)
             // rows) are summed at once, once the statement is done; a row
             // changed is counted out and in by itself.
             const QString slot = engine::counterSlot(kind);
-            all << u"CREATE OR REPLACE FUNCTION fxhj_count_"_s + l +
-                       u"_rows() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-                       "BEGIN\n"
-                       "  IF TG_OP = 'INSERT' THEN "_s +
-                       countRows(l, u"added"_s, QString(), slot) +
-                       u"; ELSE "_s + countRows(l, u"removed"_s, u"-"_s, slot) +
-                       u"; END IF;\n"
-                       "  RETURN NULL;\n"
-                       "END $$"_s
-                << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l + u"_added AFTER INSERT ON "_s + l +
-                       u" REFERENCING NEW TABLE AS added FOR EACH STATEMENT"
-                       " EXECUTE FUNCTION fxhj_count_"_s + l + u"_rows()"_s
-                << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l + u"_removed AFTER DELETE ON "_s + l +
-                       u" REFERENCING OLD TABLE AS removed FOR EACH STATEMENT"
-                       " EXECUTE FUNCTION fxhj_count_"_s + l + u"_rows()"_s;
-            all << u"CREATE OR REPLACE FUNCTION fxhj_count_"_s + l +
-                       u"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-                       "BEGIN\n  "_s +
-                       countRow(kind, l, u"OLD"_s, u"-"_s) + u";\n  "_s +
-                       countRow(kind, l, u"NEW"_s, u""_s) +
-                       u";\n"
-                       "  RETURN NULL;\n"
-                       "END $$"_s
+            all << engine::statementTriggers(u"fxhj_count_"_s + l + u"_rows"_s, u"fxhj_"_s + l, l,
+                                             countRows(l, u"added"_s, QString(), slot),
+                                             countRows(l, u"removed"_s, u"-"_s, slot))
+                << engine::triggerFunction(u"fxhj_count_"_s + l,
+                                           countRow(kind, l, u"OLD"_s, u"-"_s) + u";\n"_s +
+                                               countRow(kind, l, u"NEW"_s, u""_s) +
+                                               u";\nRETURN NULL;"_s)
                 << u"CREATE OR REPLACE TRIGGER fxhj_"_s + l +
                        u" AFTER UPDATE OF "_s + watched(l) + u" ON "_s + l +
                        u" FOR EACH ROW EXECUTE FUNCTION fxhj_count_"_s + l + u"()"_s;

@@ -18,14 +18,7 @@ namespace {
 
 bool isDiskFull(const QSqlError &error)
 {
-    // A server's errors are five-character SQLSTATEs, some of them digits
-    // only: they are not SQLite's codes.
-    const QString native = error.nativeErrorCode();
-    if (native.size() == 5)
-        return false;
-    bool ok = false;
-    const int code = native.toInt(&ok);
-    return ok && (code & 0xff) == SQLITE_FULL;  // extended codes keep the primary in the low byte
+    return engine::sqlitePrimaryCode(error.nativeErrorCode()) == SQLITE_FULL;
 }
 
 // Connections whose open transaction failed for want of disk space: the log
