@@ -62,14 +62,19 @@ std::vector<Decimal> SummedListWindow::sumsOf(const QSqlDatabase &db, const List
     return sums;
 }
 
+void SummedListWindow::blankSums()
+{
+    m_sums.assign(m_sumPanels.size(), Decimal());
+    for (const SumPanel &s : m_sumPanels)
+        setPanelText(s.panel, QString());
+}
+
 void SummedListWindow::failed(const QString &message)
 {
     // Nothing half-shown: no rows, and no sums (not even 0, which would
     // say the list is empty).
     DBGrid1->close();
-    m_sums.assign(m_sumPanels.size(), Decimal());
-    for (const SumPanel &s : m_sumPanels)
-        setPanelText(s.panel, QString());
+    blankSums();
     msg::error(this, message);
 }
 
@@ -104,12 +109,12 @@ bool SummedListWindow::openList(const QSqlDatabase &db, const ListQuery &list,
         if (first) {
             DBGrid1->showOpened(std::move(*first));
             hideRecordCount();
-            m_sums = sums.value_or(std::vector<Decimal>(m_sumPanels.size()));
-            if (sums)
+            if (sums) {
+                m_sums = std::move(*sums);
                 showSums();
-            else
-                for (const SumPanel &s : m_sumPanels)
-                    setPanelText(s.panel, QString());
+            } else {
+                blankSums();
+            }
         }
     }
     GridRows::Pending opened = DBGrid1->rows().opening(m_connection, list);

@@ -90,6 +90,8 @@ private:
     // The sums of the panels' columns over the list. Throws DbError.
     std::vector<Decimal> sumsOf(const QSqlDatabase &db, const ListQuery &list) const;
     // A read failed: the list closed, the sums emptied, the message shown.
+    // No sums known: the panels empty.
+    void blankSums();
     void failed(const QString &message);
 
     QString m_connection;

@@ -301,7 +301,6 @@ std::vector<stockrules::LineValues> stockLines(const std::vector<Line> &lines)
     return values;
 }
 
-
 // The posting of a saved document: one ledger row and one stock change per
 // line, then the receipt or payment row when money changed hands.
 void postIn(const QSqlDatabase &db, const Descriptor &d, const QString &dh,
@@ -830,7 +829,6 @@ Saved save(const QSqlDatabase &db, const Descriptor &d, const QString &dh, Mode 
     }
     return r;
 }
-
 
 // ---- Headers, held documents, abandoning ---------------------------------------------------
 

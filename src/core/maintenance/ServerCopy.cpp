@@ -144,12 +144,22 @@ void copyTable(const QSqlDatabase &from, const QSqlDatabase &to, const schema::T
 
 }  // namespace
 
-QStringList shopTables()
+namespace {
+
+// The tables of the schema itself, without what is counted from them.
+QStringList ownTables()
 {
     QStringList all;
     for (const schema::Table &t : schema::tables())
         all << QString::fromLatin1(t.name);
-    return all + commissiontotals::tableNames() + ledgertotals::tableNames();
+    return all;
+}
+
+}  // namespace
+
+QStringList shopTables()
+{
+    return ownTables() + commissiontotals::tableNames() + ledgertotals::tableNames();
 }
 
 void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, Copied &copied,
@@ -160,9 +170,7 @@ void copyRows(const QSqlDatabase &from, const QSqlDatabase &to, Copied &copied,
         for (const schema::Table &t : schema::tables())
             total += sql::scalar(from, u"SELECT count(*) FROM "_s + QString::fromLatin1(t.name))
                          .toLongLong();
-    QStringList own;
-    for (const schema::Table &t : schema::tables())
-        own << QString::fromLatin1(t.name);
+    const QStringList own = ownTables();
     const engine::Kind kind = engine::of(to);
     const QStringList paused = engine::pauseTriggers(kind, own);
     for (const QString &s : paused)
